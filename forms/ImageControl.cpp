@@ -1,0 +1,54 @@
+#include "ImageControl.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace forms {
+
+namespace {
+constexpr int borderWidth = 2;
+}
+
+ImageControl::ImageControl(QImage picture, Border border, QWidget* parent)
+    : QWidget(parent)
+    , picture_(std::move(picture))
+    , border_(border)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+QRect ImageControl::pictureArea(QRect box, Border border)
+{
+    if (border == Border::FixedSingle)
+        return box.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
+    return box;
+}
+
+void ImageControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (border_ == Border::FixedSingle)
+        qDrawWinPanel(&painter, rect(), palette(), true);
+    const QRect area = pictureArea(rect(), border_);
+    painter.setClipRect(area);
+    // The picture was made at the size at which it is drawn, so this copies pixels.
+    painter.drawImage(area.topLeft(), picture_);
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !std::exchange(pressed_, false))
+        return;
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace forms

@@ -1,0 +1,285 @@
+#include "PictureDecoder.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace forms {
+
+PictureError::PictureError(std::string_view picture, std::string_view fault)
+    : std::runtime_error(std::string(picture).append(": ").append(fault)), picture_(picture)
+{
+}
+
+const std::string& PictureError::picture() const noexcept
+{
+    return picture_;
+}
+
+namespace {
+
+using Bytes = std::span<const unsigned char>;
+
+// A side longer than this is a damaged header, not a scanned page.
+constexpr int kMaxSide = 16384;
+
+bool startsWith(Bytes file, std::initializer_list<unsigned char> signature)
+{
+    return file.size() >= signature.size() && std::equal(signature.begin(), signature.end(), file.begin());
+}
+
+std::string sideFault(std::string_view format, std::string_view side, long long value)
+{
+    return std::string(format) + " " + std::string(side) + " " + std::to_string(value) + " is outside 1.." +
+           std::to_string(kMaxSide);
+}
+
+// ---------------------------------------------------------------- BMP
+
+// BITMAPFILEHEADER (14 bytes) followed by BITMAPINFOHEADER (40 bytes); the pixels follow at once.
+constexpr std::size_t kBmpHeadersSize = 54;
+constexpr std::uint32_t kBmpInfoHeaderSize = 40;
+
+// Once both sides are within kMaxSide, the pixel array size cannot overflow.
+static_assert((std::uint64_t{kMaxSide} * 3 + 3) * kMaxSide <= SIZE_MAX);
+
+template <typename T>
+T readLittleEndian(Bytes file, std::size_t offset)
+{
+    return qFromLittleEndian<T>(file.data() + offset);
+}
+
+QImage decodeBmp(std::string_view name, Bytes file)
+{
+    if (file.size() < kBmpHeadersSize)
+        throw PictureError(name, "BMP file of " + std::to_string(file.size()) + " bytes is shorter than its headers");
+
+    const auto fileSize = readLittleEndian<std::uint32_t>(file, 2);
+    const auto pixelOffset = readLittleEndian<std::uint32_t>(file, 10);
+    const auto infoHeaderSize = readLittleEndian<std::uint32_t>(file, 14);
+    const auto width = readLittleEndian<std::int32_t>(file, 18);
+    const auto height = readLittleEndian<std::int32_t>(file, 22);
+    const auto planes = readLittleEndian<std::uint16_t>(file, 26);
+    const auto bitsPerPixel = readLittleEndian<std::uint16_t>(file, 28);
+    const auto compression = readLittleEndian<std::uint32_t>(file, 30);
+    const auto paletteColours = readLittleEndian<std::uint32_t>(file, 46);
+
+    if (fileSize != file.size())
+        throw PictureError(name, "BMP size field says " + std::to_string(fileSize) + " bytes but the file has " +
+                                     std::to_string(file.size()));
+    if (infoHeaderSize != kBmpInfoHeaderSize)
+        throw PictureError(name, "BMP info header of " + std::to_string(infoHeaderSize) +
+                                     " bytes; only the 40-byte BITMAPINFOHEADER is read");
+    if (planes != 1)
+        throw PictureError(name, "BMP has " + std::to_string(planes) + " planes; only 1 is read");
+    if (compression != 0)
+        throw PictureError(name, "BMP compression " + std::to_string(compression) + "; only uncompressed (0) is read");
+    if (bitsPerPixel != 24)
+        throw PictureError(name, "BMP has " + std::to_string(bitsPerPixel) + " bits per pixel; only 24 is read");
+    if (paletteColours != 0)
+        throw PictureError(name, "BMP has a palette of " + std::to_string(paletteColours) +
+                                     " colours; a 24-bit page has none");
+    if (pixelOffset != kBmpHeadersSize)
+        throw PictureError(name, "BMP pixel offset " + std::to_string(pixelOffset) +
+                                     "; the pixels must follow the headers at 54");
+    if (width < 1 || width > kMaxSide)
+        throw PictureError(name, sideFault("BMP", "width", width));
+    if (height < 1 || height > kMaxSide)
+        throw PictureError(name, sideFault("BMP", "height", height) + " (top-down rows are not read)");
+
+    const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t{3};
+    const std::size_t pixelBytes = stride * std::size_t(height);
+    if (file.size() - kBmpHeadersSize < pixelBytes)
+        throw PictureError(name, "BMP of " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
+                                     std::to_string(pixelBytes) + " bytes of pixels but the file holds " +
+                                     std::to_string(file.size() - kBmpHeadersSize));
+
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw PictureError(name, "no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " image");
+
+    uchar* const bits = image.bits();
+    const auto bytesPerLine = std::size_t(image.bytesPerLine());
+    const unsigned char* source = file.data() + kBmpHeadersSize;
+    // The file stores the bottom row first, each pixel as B,G,R.
+    for (int y = height - 1; y >= 0; --y, source += stride) {
+        auto* target = reinterpret_cast<QRgb*>(bits + std::size_t(y) * bytesPerLine);
+        const unsigned char* pixel = source;
+        for (int x = 0; x < width; ++x, pixel += 3)
+            target[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+    }
+    return image;
+}
+
+// ---------------------------------------------------------------- JPEG
+
+// Format_RGB32 in memory, with the fourth byte set to 0xFF (the X of BGRX is left undefined).
+constexpr J_COLOR_SPACE kRgb32Layout = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+constexpr int kBaselineFrameMarker = 0xC0;
+constexpr JDIMENSION kRowsPerRead = 16;
+
+struct JpegErrorHandler {
+    jpeg_error_mgr manager; // first, so that libjpeg's err pointer leads back to the whole handler
+    std::jmp_buf escape;
+    int frameMarker;
+    char fault[JMSG_LENGTH_MAX];
+};
+
+// The decompress struct and its handler hold no C++ objects, so a longjmp may cross them.
+struct JpegSession {
+    jpeg_decompress_struct cinfo;
+    JpegErrorHandler errors;
+};
+static_assert(std::is_trivially_destructible_v<JpegSession>);
+
+JpegErrorHandler& handlerOf(j_common_ptr cinfo)
+{
+    return *reinterpret_cast<JpegErrorHandler*>(cinfo->err);
+}
+
+[[noreturn]] void escapeWithFault(j_common_ptr cinfo)
+{
+    JpegErrorHandler& handler = handlerOf(cinfo);
+    handler.manager.format_message(cinfo, handler.fault);
+    std::longjmp(handler.escape, 1);
+}
+
+void onJpegMessage(j_common_ptr cinfo, int level)
+{
+    // libjpeg warns about corrupt or missing data and then decodes around it with grey; a page must be whole.
+    if (level < 0)
+        escapeWithFault(cinfo);
+    // The frame type is only told in this trace message.
+    if (cinfo->err->msg_code == JTRC_SOF)
+        handlerOf(cinfo).frameMarker = cinfo->err->msg_parm.i[0];
+}
+
+void discardJpegOutput(j_common_ptr)
+{
+}
+
+// Runs libjpeg calls that may fail: libjpeg's errors longjmp back here, so neither this frame nor the step
+// may own anything with a destructor.
+template <typename Step>
+bool runJpegStep(JpegErrorHandler& errors, const Step& step)
+{
+    static_assert(std::is_trivially_destructible_v<Step>);
+    if (setjmp(errors.escape) != 0)
+        return false;
+    step();
+    return true;
+}
+
+class DecompressDestroyer {
+public:
+    explicit DecompressDestroyer(jpeg_decompress_struct& cinfo) : cinfo_(cinfo) {}
+    DecompressDestroyer(const DecompressDestroyer&) = delete;
+    DecompressDestroyer& operator=(const DecompressDestroyer&) = delete;
+    // Safe on a struct that jpeg_create_decompress zeroed, or never reached (mem stays null).
+    ~DecompressDestroyer() { jpeg_destroy_decompress(&cinfo_); }
+
+private:
+    jpeg_decompress_struct& cinfo_;
+};
+
+void checkJpegFrame(std::string_view name, const jpeg_decompress_struct& cinfo, int frameMarker)
+{
+    if (cinfo.progressive_mode)
+        throw PictureError(name, "JPEG is progressive; only baseline JPEG is read");
+    if (cinfo.arith_code)
+        throw PictureError(name, "JPEG is arithmetic-coded; only baseline JPEG is read");
+    if (frameMarker != kBaselineFrameMarker)
+        throw PictureError(name, "JPEG frame is SOF" + std::to_string(frameMarker - kBaselineFrameMarker) +
+                                     "; only baseline (SOF0) is read");
+    if (cinfo.data_precision != 8)
+        throw PictureError(name, "JPEG has " + std::to_string(cinfo.data_precision) +
+                                     "-bit samples; only 8-bit is read");
+    if (cinfo.num_components != 1 && cinfo.num_components != 3)
+        throw PictureError(name, "JPEG has " + std::to_string(cinfo.num_components) +
+                                     " colour components; only grey (1) or YCbCr (3) is read");
+    if (cinfo.num_components == 3 && cinfo.jpeg_color_space != JCS_YCbCr)
+        throw PictureError(name, "JPEG colour is not stored as YCbCr");
+    if (cinfo.image_width < 1 || cinfo.image_width > unsigned(kMaxSide))
+        throw PictureError(name, sideFault("JPEG", "width", cinfo.image_width));
+    if (cinfo.image_height < 1 || cinfo.image_height > unsigned(kMaxSide))
+        throw PictureError(name, sideFault("JPEG", "height", cinfo.image_height));
+}
+
+QImage decodeJpeg(std::string_view name, Bytes file)
+{
+    JpegSession session{};
+    jpeg_decompress_struct& cinfo = session.cinfo;
+    JpegErrorHandler& errors = session.errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = escapeWithFault;
+    errors.manager.emit_message = onJpegMessage;
+    errors.manager.output_message = discardJpegOutput;
+    const DecompressDestroyer destroyer(cinfo);
+    const auto libjpegFault = [&] { return PictureError(name, std::string("JPEG: ") + errors.fault); };
+
+    int headerStatus = 0;
+    if (!runJpegStep(errors, [&] {
+            jpeg_create_decompress(&cinfo);
+            jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+            headerStatus = jpeg_read_header(&cinfo, TRUE);
+        }))
+        throw libjpegFault();
+    if (headerStatus != JPEG_HEADER_OK)
+        throw PictureError(name, "JPEG holds no image");
+    checkJpegFrame(name, cinfo, errors.frameMarker);
+
+    cinfo.out_color_space = kRgb32Layout;
+    boolean started = FALSE;
+    if (!runJpegStep(errors, [&] { started = jpeg_start_decompress(&cinfo); }))
+        throw libjpegFault();
+    if (!started || cinfo.output_components != 4)
+        throw PictureError(name, "JPEG decoder did not start");
+
+    QImage image(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    if (image.isNull())
+        throw PictureError(name, "no memory for a " + std::to_string(cinfo.output_width) + "x" +
+                                     std::to_string(cinfo.output_height) + " image");
+    uchar* const bits = image.bits();
+    const auto bytesPerLine = std::size_t(image.bytesPerLine());
+
+    if (!runJpegStep(errors, [&] {
+            JSAMPROW rows[kRowsPerRead];
+            while (cinfo.output_scanline < cinfo.output_height) {
+                const JDIMENSION first = cinfo.output_scanline;
+                const JDIMENSION count = std::min(kRowsPerRead, cinfo.output_height - first);
+                for (JDIMENSION i = 0; i < count; ++i)
+                    rows[i] = bits + std::size_t(first + i) * bytesPerLine;
+                if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
+                    break;
+            }
+            // Fails if any row is missing, and reads on to the end-of-image marker.
+            jpeg_finish_decompress(&cinfo);
+        }))
+        throw libjpegFault();
+    return image;
+}
+
+} // namespace
+
+QImage decodePicture(std::string_view name, std::span<const unsigned char> file)
+{
+    if (file.empty())
+        throw PictureError(name, "the file is empty");
+    if (startsWith(file, {'B', 'M'}))
+        return decodeBmp(name, file);
+    if (startsWith(file, {0xFF, 0xD8, 0xFF}))
+        return decodeJpeg(name, file);
+    throw PictureError(name, "neither a BMP nor a JPEG file");
+}
+
+} // namespace forms

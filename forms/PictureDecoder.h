@@ -1,0 +1,18 @@
+#pragma once
+#include <QImage>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+namespace forms {
+// Raised when a built-in picture cannot be turned into pixels; what() names the picture and the fault.
+class PictureError : public std::runtime_error {
+public:
+    PictureError(std::string_view picture, std::string_view fault);
+    const std::string& picture() const noexcept;
+private:
+    std::string picture_;
+};
+// Decodes one complete BMP or JPEG file, recognised by its first bytes. The image is Format_RGB32.
+QImage decodePicture(std::string_view name, std::span<const unsigned char> file);
+}

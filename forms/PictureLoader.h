@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+namespace forms {
+
+// One picture as a screen draws it: a built-in picture file, and the size in device pixels to
+// which it is scaled, or an empty size for its natural size.
+struct PictureRequest {
+    QString file;
+    QSize size;
+
+    friend bool operator==(const PictureRequest&, const PictureRequest&) = default;
+};
+
+// Decodes and scales the requested pictures, each distinct request once, in parallel across the
+// cores. The result holds one image per request, in order. Throws PictureError.
+std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests);
+
+// The bytes of a built-in picture, or empty when there is none of that name.
+QByteArray builtInPicture(const QString& file);
+
+} // namespace forms

@@ -1,0 +1,314 @@
+#include "Runtime.h"
+
+#include "Error.h"
+#include "Form.h"
+#include "LoadedScreen.h"
+#include "PictureDecoder.h"
+#include "ScreenBuilder.h"
+#include "ScreenWindow.h"
+#include "testing/CallHook.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+
+namespace forms {
+
+namespace {
+
+// End unwinds the running handlers up to the event loop; it is no error and nothing catches it
+// on the way.
+struct EndRequested {
+};
+
+int kindBit(Kind kind)
+{
+    return 1 << int(kind);
+}
+
+bool hasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace
+
+// Marks the handler that is running, for the reports of the errors that it raises.
+struct Runtime::Scope {
+    Scope(Runtime& runtime, const QString& screen, const QString& handler)
+        : runtime(runtime)
+    {
+        runtime.running_.emplace_back(screen, handler);
+    }
+    ~Scope() { runtime.running_.pop_back(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    Runtime& runtime;
+};
+
+Runtime::Runtime()
+    : exit_([](int status) { QCoreApplication::exit(status); })
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(false);
+}
+
+Runtime::~Runtime()
+{
+    for (auto& [name, form] : instances_) {
+        if (form->isLoaded())
+            destroyWindow(*form);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Runtime::registerScreen(const QString& name, Factory factory)
+{
+    factories_.insert(name, std::move(factory));
+}
+
+void Runtime::start(const QString& startupScreen)
+{
+    try {
+        Scope scope(*this, startupScreen, QStringLiteral("start-up"));
+        Form& form = instance(startupScreen, QStringLiteral("Show ") + startupScreen);
+        load(form, Call{Call::Op::Show, {}, startupScreen});
+        present(form);
+    } catch (const Error& error) {
+        reportUnhandled(error);
+    }
+}
+
+int Runtime::run(const QString& startupScreen)
+{
+    start(startupScreen);
+    if (hasEnded())
+        return *exitStatus_;
+    const int status = QCoreApplication::exec();
+    return exitStatus_.value_or(status);
+}
+
+bool Runtime::isLoaded(const QString& screen) const
+{
+    const auto it = instances_.find(screen);
+    return it != instances_.end() && it->second->isLoaded();
+}
+
+QStringList Runtime::loadedScreens() const
+{
+    return loadOrder_;
+}
+
+QWidget* Runtime::window(const QString& screen) const
+{
+    const auto it = instances_.find(screen);
+    if (it == instances_.end() || !it->second->isLoaded())
+        return nullptr;
+    return it->second->loaded_->window;
+}
+
+Form& Runtime::instance(const QString& screen, const QString& call)
+{
+    if (auto it = instances_.find(screen); it != instances_.end())
+        return *it->second;
+    const auto factory = factories_.constFind(screen);
+    if (factory == factories_.constEnd()) {
+        const auto& [by, handler] = running_.empty() ? std::pair<QString, QString>() : running_.back();
+        throw Error(by, handler, call, QStringLiteral("no screen named %1").arg(screen));
+    }
+    std::unique_ptr<Form> form = (*factory)();
+    form->runtime_ = this;
+    return *instances_.emplace(screen, std::move(form)).first->second;
+}
+
+void Runtime::raise(const Call& call, const QString& reason) const
+{
+    const auto& [screen, handler] = running_.empty() ? std::pair<QString, QString>(call.screen, {}) : running_.back();
+    throw Error(screen, handler, call.describe(), reason);
+}
+
+void Runtime::check(const Call& call)
+{
+    if (!hook_)
+        return;
+    const bool fails = hook_->fails(call);
+    hook_->observe(call);
+    if (fails)
+        raise(call, QStringLiteral("the call failed"));
+}
+
+QWidget& Runtime::control(Form& form, const Call& call, int kindMask)
+{
+    if (!form.isLoaded())
+        raise(call, QStringLiteral("%1 is not loaded").arg(form.name()));
+    const auto it = form.loaded_->controls.constFind(call.target);
+    if (it == form.loaded_->controls.constEnd())
+        raise(call, QStringLiteral("%1 has no control named %2").arg(form.name(), call.target));
+    if (!(kindMask & kindBit(it->kind)))
+        raise(call, QStringLiteral("%1 has no such property").arg(call.target));
+    return *it->widget;
+}
+
+QString Runtime::readCaption(Form& form, const QString& control)
+{
+    Call call{Call::Op::ReadCaption, form.name(), control};
+    QWidget& widget = this->control(form, call, kindBit(Kind::Label));
+    call.text = static_cast<QLabel&>(widget).text();
+    check(call);
+    return call.text;
+}
+
+void Runtime::writeCaption(Form& form, const QString& control, const QString& text)
+{
+    const Call call{Call::Op::WriteCaption, form.name(), control, text};
+    QWidget& widget = this->control(form, call, kindBit(Kind::Label));
+    check(call);
+    static_cast<QLabel&>(widget).setText(text);
+}
+
+void Runtime::writeVisible(Form& form, const QString& control, bool visible)
+{
+    const Call call{Call::Op::WriteVisible, form.name(), control, {}, visible};
+    QWidget& widget = this->control(form, call, kindBit(Kind::Image) | kindBit(Kind::Shape));
+    check(call);
+    widget.setVisible(visible);
+}
+
+void Runtime::show(Form& caller, const QString& screen)
+{
+    const Call call{Call::Op::Show, caller.name(), screen};
+    check(call);
+    Form& form = instance(screen, call.describe());
+    if (!form.isLoaded())
+        load(form, call);
+    present(form);
+}
+
+void Runtime::unload(Form& caller, const QString& screen)
+{
+    const Call call{Call::Op::Unload, caller.name(), screen};
+    check(call);
+    Form& form = instance(screen, call.describe());
+    if (form.isLoaded())
+        destroyWindow(form);
+}
+
+void Runtime::end(Form& caller)
+{
+    if (hook_)
+        hook_->observe(Call{Call::Op::End, caller.name(), {}});
+    throw EndRequested{};
+}
+
+void Runtime::load(Form& form, const Call& call)
+{
+    ScreenBuilder builder;
+    Form* target = &form;
+    builder.clickOf = [this, target](const QString& control) -> std::function<void()> {
+        const auto it = target->clicks_.constFind(control);
+        if (it == target->clicks_.constEnd())
+            return {};
+        const QString handler = control + QStringLiteral("_Click");
+        return [this, target, handler, body = *it] { dispatch(*target, handler, body); };
+    };
+    builder.closed = [this, target] { closedByUser(*target); };
+    try {
+        form.loaded_ = std::make_unique<LoadedScreen>(builder.build(form.layout()));
+    } catch (const PictureError& e) {
+        raise(call, QString::fromStdString(e.what()));
+    }
+    loadOrder_.append(form.name());
+    if (form.load_)
+        runHandler(form, QStringLiteral("Form_Load"), form.load_);
+}
+
+void Runtime::present(Form& form)
+{
+    ScreenWindow* window = form.loaded_->window;
+    if (window->isVisible())
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+}
+
+void Runtime::destroyWindow(Form& form)
+{
+    std::unique_ptr<LoadedScreen> loaded = std::move(form.loaded_);
+    loadOrder_.removeAll(form.name());
+    // The window may be the sender of the click that is running: it goes when control is back
+    // in the event loop, and until then nothing can reach it.
+    loaded->window->hide();
+    loaded->window->deleteLater();
+}
+
+void Runtime::runHandler(Form& form, const QString& handler, const std::function<void()>& body)
+{
+    Scope scope(*this, form.name(), handler);
+    body();
+}
+
+void Runtime::dispatch(Form& form, const QString& handler, const std::function<void()>& body)
+{
+    if (hasEnded())
+        return;
+    try {
+        runHandler(form, handler, body);
+    } catch (const EndRequested&) {
+        finish(0);
+        return;
+    } catch (const Error& error) {
+        reportUnhandled(error);
+        return;
+    }
+    afterEvent();
+}
+
+void Runtime::closedByUser(Form& form)
+{
+    if (hasEnded() || !form.isLoaded())
+        return;
+    destroyWindow(form);
+    afterEvent();
+}
+
+void Runtime::afterEvent()
+{
+    if (!hasEnded() && loadOrder_.isEmpty())
+        finish(0);
+}
+
+void Runtime::reportUnhandled(const Error& error)
+{
+    const QString report = error.report();
+    std::fprintf(stderr, "olvenitique: %s\n", report.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (hasEnded())
+        return;
+    // From here on no event reaches a handler, the message box's own loop included.
+    exitStatus_ = 1;
+    if (errorBox_)
+        errorBox_(report);
+    else if (hasDisplay() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::critical(nullptr, QStringLiteral("Olvenitique"), report);
+    exit_(1);
+}
+
+void Runtime::finish(int status)
+{
+    if (hasEnded())
+        return;
+    exitStatus_ = status;
+    exit_(status);
+}
+
+} // namespace forms

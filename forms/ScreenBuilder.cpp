@@ -1,0 +1,203 @@
+#include "ScreenBuilder.h"
+
+#include "ImageControl.h"
+#include "PictureLoader.h"
+#include "ScreenWindow.h"
+#include "ShapeControl.h"
+#include "SystemColors.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace forms {
+
+namespace {
+
+QRect pixelBox(const Box& box)
+{
+    return {pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height)};
+}
+
+double devicePixelRatio()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+template <class F>
+void forEachImage(const std::vector<Control>& controls, F&& f)
+{
+    for (const Control& c : controls) {
+        if (c.kind == Kind::Image)
+            f(c);
+        forEachImage(c.children, f);
+    }
+}
+
+PictureRequest requestFor(const Control& c, double dpr)
+{
+    if (c.stretch == Stretch::NaturalSize)
+        return {c.picture, {}};
+    const QRect area = ImageControl::pictureArea(pixelBox(c.box), c.border);
+    return {c.picture, QSize(int(std::lround(area.width() * dpr)), int(std::lround(area.height() * dpr)))};
+}
+
+class Build {
+public:
+    Build(const ScreenBuilder& builder, std::vector<QImage> pictures, double dpr)
+        : builder_(builder)
+        , pictures_(std::move(pictures))
+        , dpr_(dpr)
+    {
+    }
+
+    // Qt stacks a later child above an earlier one: make each container's controls from the
+    // bottom of the list up, the labels, images and shapes first, then push buttons and frames.
+    void fill(QWidget* container, const std::vector<Control>& controls)
+    {
+        for (const bool windowed : {false, true}) {
+            for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+                if (it->isWindowed() == windowed)
+                    make(container, *it);
+            }
+        }
+    }
+
+    void finish(QWidget* window)
+    {
+        std::stable_sort(buttons_.begin(), buttons_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (std::size_t i = 1; i < buttons_.size(); ++i)
+            QWidget::setTabOrder(buttons_[i - 1].second, buttons_[i].second);
+        if (!buttons_.empty())
+            buttons_.front().second->setFocus(Qt::OtherFocusReason);
+        else
+            window->setFocus(Qt::OtherFocusReason);
+    }
+
+    LoadedScreen screen;
+
+private:
+    void make(QWidget* container, const Control& c)
+    {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case Kind::CommandButton: {
+            auto* b = new QPushButton(c.caption, container);
+            b->setAutoDefault(true); // Enter on the focused button clicks it
+            if (auto click = builder_.clickOf(c.name))
+                QObject::connect(b, &QPushButton::clicked, b, std::move(click));
+            buttons_.emplace_back(c.tabIndex, b);
+            w = b;
+            break;
+        }
+        case Kind::Label: {
+            auto* l = new QLabel(container);
+            l->setTextFormat(Qt::PlainText);
+            l->setText(c.caption);
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignTop | (c.alignment == Alignment::Centred ? Qt::AlignHCenter : Qt::AlignLeft));
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, systemColor(p, SystemColor::ButtonText));
+            p.setColor(QPalette::Window, systemColor(p, SystemColor::ButtonFace));
+            l->setPalette(p);
+            l->setAutoFillBackground(c.backStyle == BackStyle::Opaque);
+            if (c.font) {
+                QFont f(c.font->face);
+                f.setPointSizeF(c.font->points);
+                f.setWeight(QFont::Weight(c.font->weight));
+                l->setFont(f);
+            }
+            w = l;
+            break;
+        }
+        case Kind::Image: {
+            QImage picture = pictures_.at(nextPicture_++);
+            if (c.stretch == Stretch::ToBox)
+                picture.setDevicePixelRatio(dpr_);
+            auto* image = new ImageControl(std::move(picture), c.border, container);
+            if (auto click = builder_.clickOf(c.name))
+                QObject::connect(image, &ImageControl::clicked, image, std::move(click));
+            w = image;
+            break;
+        }
+        case Kind::Frame: {
+            auto* g = new QGroupBox(c.caption, container);
+            g->setFocusPolicy(Qt::NoFocus);
+            fill(g, c.children);
+            w = g;
+            break;
+        }
+        case Kind::Shape:
+            w = new ShapeControl(c.borderColor, c.backStyle, container);
+            break;
+        }
+        w->setObjectName(c.name);
+        if (c.index >= 0)
+            w->setProperty("index", c.index);
+        w->setGeometry(pixelBox(c.box));
+        w->setVisible(c.visible == Visibility::Shown);
+        if (c.index < 0)
+            screen.controls.insert(c.name, {w, c.kind});
+    }
+
+    const ScreenBuilder& builder_;
+    std::vector<QImage> pictures_;
+    std::size_t nextPicture_ = 0;
+    double dpr_;
+    std::vector<std::pair<int, QWidget*>> buttons_;
+};
+
+// The order in which Build::fill meets the images, so that each takes its own picture.
+void collectInBuildOrder(const std::vector<Control>& controls, double dpr, std::vector<PictureRequest>& out)
+{
+    for (const bool windowed : {false, true}) {
+        for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+            if (it->isWindowed() != windowed)
+                continue;
+            if (it->kind == Kind::Image)
+                out.push_back(requestFor(*it, dpr));
+            collectInBuildOrder(it->children, dpr, out);
+        }
+    }
+}
+
+} // namespace
+
+LoadedScreen ScreenBuilder::build(const FormLayout& layout) const
+{
+    const double dpr = devicePixelRatio();
+    std::vector<PictureRequest> requests;
+    collectInBuildOrder(layout.controls, dpr, requests);
+    std::vector<QImage> pictures = loadPictures(requests);
+
+    auto window = std::make_unique<ScreenWindow>(closed);
+    window->setObjectName(layout.name);
+    window->setWindowTitle(layout.caption);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, systemColor(palette, SystemColor::ButtonFace));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    const QSize client(pixels(layout.clientWidth), pixels(layout.clientHeight));
+    if (layout.frame == WindowFrame::FixedSingleCloseOnly) {
+        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowCloseButtonHint);
+        window->setFixedSize(client);
+    } else {
+        window->resize(client);
+    }
+
+    Build build(*this, std::move(pictures), dpr);
+    build.fill(window.get(), layout.controls);
+    build.finish(window.get());
+    build.screen.window = window.release();
+    return std::move(build.screen);
+}
+
+} // namespace forms

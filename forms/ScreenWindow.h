@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace forms {
+
+// The top-level window of a loaded screen. Closing it by its close box hands the close to the
+// runtime, which unloads the screen.
+class ScreenWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ScreenWindow(std::function<void()> closedByUser);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::function<void()> closedByUser_;
+};
+
+} // namespace forms

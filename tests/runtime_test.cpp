@@ -1,0 +1,241 @@
+// The forms runtime on its own, with small screens of the test's own.
+#include "support/Harness.h"
+
+#include "forms/Form.h"
+#include "shell/Screen.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace forms;
+using namespace Qt::StringLiterals;
+using testsupport::Harness;
+
+namespace {
+
+FormLayout smallLayout(const char* name)
+{
+    return {
+        .name = QString::fromUtf8(name),
+        .caption = QString::fromUtf8(name),
+        .clientWidth = 3000,
+        .clientHeight = 2000,
+        .controls = {
+            button("Go", {120, 120, 1200, 375}, "Go", 1),
+            label("Key", {120, 600, 1200, 375}, "layout", 0),
+            image("Pic", {1500, 600, 1095, 495}, "back.bmp").stretched().bordered(),
+            shape("Mask", {1500, 1200, 600, 300}).opaque(),
+        },
+    };
+}
+
+// A screen whose Load and Click run what the test gives them.
+class Probe final : public shell::Screen {
+public:
+    explicit Probe(const char* name)
+        : Screen(smallLayout(name))
+    {
+        onLoad([this] { if (load) load(*this); });
+        onClick(u"Go"_s, [this] { if (go) go(*this); });
+    }
+
+    std::function<void(Probe&)> load;
+    std::function<void(Probe&)> go;
+    std::vector<QString> trace;
+
+    using Screen::caption;
+    using Screen::end;
+    using Screen::setCaption;
+    using Screen::setVisible;
+    using Screen::show;
+    using Screen::switchTo;
+    using Screen::unload;
+};
+
+struct ProbeScreens {
+    Probe* alpha = nullptr;
+    Probe* beta = nullptr;
+
+    void registerInto(Runtime& runtime)
+    {
+        runtime.registerScreen(u"alpha"_s, [this] { auto p = std::make_unique<Probe>("alpha"); alpha = p.get(); return p; });
+        runtime.registerScreen(u"beta"_s, [this] { auto p = std::make_unique<Probe>("beta"); beta = p.get(); return p; });
+    }
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    ProbeScreens screens;
+    Harness harness {[this](Runtime& r) { screens.registerInto(r); }};
+
+    QString labelText(const QString& screen) const
+    {
+        return qobject_cast<QLabel*>(&harness.control(screen, u"Key"_s))->text();
+    }
+};
+
+TEST_F(RuntimeTest, ShowBuildsTheScreenAfreshAndRunsLoadBeforeItIsVisible)
+{
+    harness.start(u"alpha"_s);
+    screens.alpha->go = [](Probe& p) { p.setCaption(u"Key"_s, u"changed"_s); p.switchTo(u"beta"_s); };
+    screens.alpha->load = nullptr;
+    harness.click(u"Go"_s);
+    EXPECT_EQ(harness.shown(), u"beta"_s);
+
+    bool visibleDuringLoad = true;
+    QString captionDuringLoad;
+    screens.alpha->load = [&](Probe& p) {
+        visibleDuringLoad = harness.runtime().window(u"alpha"_s)->isVisible();
+        captionDuringLoad = p.caption(u"Key"_s);
+    };
+    screens.beta->go = [](Probe& p) { p.switchTo(u"alpha"_s); };
+    harness.click(u"Go"_s);
+
+    EXPECT_EQ(harness.shown(), u"alpha"_s);
+    EXPECT_FALSE(visibleDuringLoad);
+    EXPECT_EQ(captionDuringLoad, u"layout"_s) << "a reloaded screen starts again from its layout";
+    EXPECT_FALSE(harness.exitStatus());
+}
+
+TEST_F(RuntimeTest, BetweenTheTwoStepsOfASwitchNoScreenIsLoadedAndTheProgramGoesOn)
+{
+    harness.start(u"alpha"_s);
+    QStringList loadedBetween;
+    screens.alpha->go = [&](Probe& p) {
+        p.unload(u"alpha"_s);
+        loadedBetween = harness.runtime().loadedScreens();
+        p.trace.push_back(u"after unload"_s);
+        p.show(u"beta"_s);
+    };
+    harness.click(u"Go"_s);
+
+    EXPECT_TRUE(loadedBetween.isEmpty());
+    EXPECT_EQ(screens.alpha->trace, std::vector<QString> {u"after unload"_s}) << "the handler goes on after unloading its own screen";
+    EXPECT_EQ(harness.shown(), u"beta"_s);
+    EXPECT_FALSE(harness.exitStatus());
+}
+
+TEST_F(RuntimeTest, EndStopsTheHandlerAndEndsWithoutUnloading)
+{
+    harness.start(u"alpha"_s);
+    screens.alpha->go = [](Probe& p) {
+        p.setCaption(u"Key"_s, u"before"_s);
+        p.end();
+    };
+    harness.click(u"Go"_s);
+
+    EXPECT_EQ(harness.exitStatus(), 0);
+    EXPECT_TRUE(harness.runtime().isLoaded(u"alpha"_s));
+    EXPECT_EQ(labelText(u"alpha"_s), u"before"_s);
+    ASSERT_FALSE(harness.log().calls.empty());
+    EXPECT_EQ(harness.log().calls.back().op, Call::Op::End);
+
+    // Nothing reaches a handler once the program has ended.
+    screens.alpha->go = [](Probe& p) { p.setCaption(u"Key"_s, u"after"_s); };
+    harness.click(u"Go"_s);
+    EXPECT_EQ(labelText(u"alpha"_s), u"before"_s);
+}
+
+TEST_F(RuntimeTest, ClosingTheLastScreenEndsTheProgram)
+{
+    harness.start(u"alpha"_s);
+    harness.closeWindow();
+    EXPECT_FALSE(harness.runtime().isLoaded(u"alpha"_s));
+    EXPECT_EQ(harness.exitStatus(), 0);
+    EXPECT_TRUE(harness.errorReports().isEmpty());
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(Probe&)> handler;
+    const char* report; // what the default handling reports
+    const char* keyAfter; // the label's text that stays
+};
+
+class RuntimeFailureTest : public RuntimeTest, public ::testing::WithParamInterface<FailureCase> {
+};
+
+TEST_P(RuntimeFailureTest, AFailedCallStopsTheHandlerThereAndEndsTheProgramWithStatus1)
+{
+    harness.start(u"alpha"_s);
+    harness.log().failWhen = [](const Call& c) { return c.op == Call::Op::WriteVisible && c.target == u"Pic"_s && !c.visible; };
+    bool ranOn = false;
+    screens.alpha->go = [&](Probe& p) {
+        GetParam().handler(p);
+        ranOn = true;
+    };
+    harness.click(u"Go"_s);
+
+    EXPECT_FALSE(ranOn);
+    EXPECT_EQ(harness.exitStatus(), 1);
+    ASSERT_EQ(harness.errorReports().size(), 1);
+    EXPECT_EQ(harness.errorReports().front().toStdString().rfind(GetParam().report, 0), 0u) << harness.errorReports().front().toStdString();
+    if (harness.runtime().isLoaded(u"alpha"_s)) {
+        EXPECT_EQ(labelText(u"alpha"_s), QString::fromUtf8(GetParam().keyAfter));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, RuntimeFailureTest,
+    ::testing::Values(
+        FailureCase {"InjectedWriteFailure",
+                     [](Probe& p) {
+                         p.setCaption(u"Key"_s, u"new"_s);
+                         p.setVisible(u"Mask"_s, false);
+                         p.setVisible(u"Pic"_s, false);
+                         p.setCaption(u"Key"_s, u"too late"_s);
+                     },
+                     "alpha.Go_Click: write Visible of Pic = False", "new"},
+        FailureCase {"NoSuchControl", [](Probe& p) { p.setCaption(u"Nope"_s, u"x"_s); },
+                     "alpha.Go_Click: write Caption of Nope", "layout"},
+        FailureCase {"CaptionOfAnImage", [](Probe& p) { p.caption(u"Pic"_s); }, "alpha.Go_Click: read Caption of Pic", "layout"},
+        FailureCase {"VisibleOfALabel", [](Probe& p) { p.setVisible(u"Key"_s, true); }, "alpha.Go_Click: write Visible of Key", "layout"},
+        FailureCase {"ControlOfAnUnloadedScreen",
+                     [](Probe& p) {
+                         p.switchTo(u"beta"_s);
+                         p.caption(u"Key"_s);
+                     },
+                     "alpha.Go_Click: read Caption of Key: alpha is not loaded", ""},
+        FailureCase {"ShowOfAnUnknownScreen", [](Probe& p) { p.switchTo(u"gamma"_s); }, "alpha.Go_Click: Show gamma: no screen named gamma", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RuntimeTest, AFailedShowLeavesTheScreenItLeftUnloaded)
+{
+    harness.start(u"alpha"_s);
+    harness.log().failWhen = [](const Call& c) { return c.op == Call::Op::Show; };
+    screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
+    harness.click(u"Go"_s);
+
+    EXPECT_TRUE(harness.runtime().loadedScreens().isEmpty());
+    EXPECT_EQ(harness.exitStatus(), 1);
+    ASSERT_EQ(harness.errorReports().size(), 1);
+    EXPECT_TRUE(harness.errorReports().front().startsWith(u"alpha.Go_Click: Show beta"_s));
+}
+
+TEST_F(RuntimeTest, AFailureInLoadIsReportedAsLoadsOwn)
+{
+    harness.start(u"alpha"_s);
+    screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
+    harness.click(u"Go"_s); // makes beta's instance
+    screens.beta->load = [](Probe& p) { p.setVisible(u"Pic"_s, false); };
+    screens.beta->go = [](Probe& p) { p.switchTo(u"alpha"_s); };
+    harness.click(u"Go"_s);
+    harness.log().failWhen = [](const Call& c) { return c.op == Call::Op::WriteVisible; };
+    screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
+    harness.click(u"Go"_s);
+
+    EXPECT_EQ(harness.exitStatus(), 1);
+    ASSERT_EQ(harness.errorReports().size(), 1);
+    EXPECT_TRUE(harness.errorReports().front().startsWith(u"beta.Form_Load: write Visible of Pic = False"_s))
+        << harness.errorReports().front().toStdString();
+}
+
+TEST(RuntimeStart, AStartUpScreenThatCannotBeMadeIsReported)
+{
+    Harness harness {[](Runtime&) {}};
+    harness.start(u"nowhere"_s);
+    EXPECT_EQ(harness.exitStatus(), 1);
+    EXPECT_EQ(harness.errorReports().size(), 1);
+}
+
+} // namespace
