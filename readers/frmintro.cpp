@@ -1,13 +1,12 @@
 #include "frmintro.h"
 
+#include "SpreadBoxes.h"
+
 using namespace forms;
 using namespace readers;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr Box leftBox {120, 120, 5640, 7500};
-constexpr Box rightBox {6000, 120, 5640, 7500};
 
 FormLayout screenLayout()
 {
