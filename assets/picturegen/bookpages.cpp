@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <span>
@@ -20,6 +21,9 @@ enum class Numbering { Roman, Arabic };
 enum class Headings { Asterisms, Paragraphs, Chapters };
 enum class Ending { Signature, EndOfPart, RunsOn };
 enum class HeadRule { None, Thin };
+
+enum class TopicPlace { Opening, RunningOn };
+enum class Initial { Plain, DropCapital };
 
 struct FigurePlacement {
     int page;
@@ -104,8 +108,31 @@ struct Slot {
     SetLine line;
     QString lead;
     QString title;
-    int keepWithNext = 0; // lines that must follow on the same page
+    // On the first slot of a heading or a break: the lines that must fit on
+    // the page with it (its own and the text's first ones), how many slots
+    // the group has, and what becomes of it on a page too full for it.
+    int keepTogether = 0;
+    int groupSize = 0;
+    enum class WhenShort { NextPage, Drop } whenShort = WhenShort::NextPage;
 };
+
+Slot textSlot(SetLine line, const QString &dropCapital = {})
+{
+    Slot slot;
+    slot.kind = Slot::Kind::Text;
+    slot.line = std::move(line);
+    slot.lead = dropCapital;
+    return slot;
+}
+
+Slot plainSlot(Slot::Kind kind, const QString &lead = {}, const QString &title = {})
+{
+    Slot slot;
+    slot.kind = kind;
+    slot.lead = lead;
+    slot.title = title;
+    return slot;
+}
 
 QFont bookFont(const QString &family, qreal pixels, QFont::Style slant = QFont::StyleNormal)
 {
@@ -138,6 +165,7 @@ QString romanNumeral(int number)
 }
 
 struct SectionPrinter::State {
+    BookSection section;
     SectionStyle style;
     int pageCount;
     int pageIndex = 0;
@@ -148,9 +176,11 @@ struct SectionPrinter::State {
     std::size_t topicCursor = 0;
     int headingNumber = 0;
     int topicsSinceBreak = 0;
+    int round = 0; // how many times all the topics have been set
 
-    State(BookSection section, int pages)
-        : style(styleOf(section)),
+    State(BookSection which, int pages)
+        : section(which),
+          style(styleOf(which)),
           pageCount(pages),
           rng(style.seed),
           body(bookFont(style.family, style.textPixels), style.measure)
@@ -161,66 +191,90 @@ struct SectionPrinter::State {
 
     qreal indent() const { return style.textPixels * 1.4; }
 
-    // Queues the lines of the next topic: its heading, then one or two paragraphs.
-    void queueNextTopic(bool opening)
+    // Queues the lines of the next topic: its heading, then one or two
+    // paragraphs. Headings are set on the first round through the topics
+    // only; later rounds run on as plain prose, a sentence left out here and
+    // there so that no paragraph comes back word for word.
+    void queueNextTopic(TopicPlace place)
     {
+        const bool opening = place == TopicPlace::Opening;
         if (topicCursor == topicOrder.size()) {
-            // Start another round through the topics in a new order.
+            const std::size_t last = topicOrder.back();
             for (std::size_t i = topicOrder.size(); i > 1; --i)
                 std::swap(topicOrder[i - 1], topicOrder[std::size_t(rng.below(int(i)))]);
+            if (topicOrder.front() == last) // never the same topic twice running
+                std::swap(topicOrder.front(), topicOrder.back());
             topicCursor = 0;
+            ++round;
         }
         const Topic &topic = style.topics[topicOrder[topicCursor++]];
-        if (!opening)
-            queueHeading(topic);
+        queueHeading(topic, place);
 
         std::vector<QString> sentences;
         for (const char *sentence : topic.sentences)
             sentences.push_back(QString::fromUtf8(sentence));
+        if (round > 0 && sentences.size() >= 4)
+            sentences.erase(sentences.begin() + 1 + rng.below(int(sentences.size()) - 1));
         std::size_t split = sentences.size();
         if (sentences.size() > 4 && rng.chance(0.55))
             split = 2 + std::size_t(rng.below(int(sentences.size()) - 3));
-        QString first;
-        QString second;
+        QStringList first;
+        QStringList second;
         for (std::size_t i = 0; i < sentences.size(); ++i)
-            (i < split ? first : second) += (i == 0 || i == split ? QString() : QStringLiteral(" ")) + sentences[i];
-        queueParagraph(first, opening);
+            (i < split ? first : second) << sentences[i];
+        queueParagraph(first.join(u' '), opening ? Initial::DropCapital : Initial::Plain);
         if (!second.isEmpty())
-            queueParagraph(second, false);
+            queueParagraph(second.join(u' '), Initial::Plain);
     }
 
-    void queueHeading(const Topic &topic)
+    void queueGroup(std::vector<Slot> group, int textLines, Slot::WhenShort whenShort, TopicPlace place)
+    {
+        if (place == TopicPlace::Opening)
+            group.erase(group.begin()); // the opening's own spacing stands before it
+        group.front().keepTogether = int(group.size()) + textLines;
+        group.front().groupSize = int(group.size());
+        group.front().whenShort = whenShort;
+        for (Slot &slot : group)
+            pending.push_back(std::move(slot));
+    }
+
+    void queueHeading(const Topic &topic, TopicPlace place)
     {
         const QString title = QString::fromUtf8(topic.title) + u'.';
         switch (style.headings) {
         case Headings::Asterisms:
-            if (++topicsSinceBreak % 2 == 0) {
-                pending.push_back({Slot::Kind::Blank, {}, {}, {}, 3});
-                pending.push_back({Slot::Kind::Asterism, {}, {}, {}, 0});
-                pending.push_back({Slot::Kind::Blank, {}, {}, {}, 0});
+            if (place == TopicPlace::RunningOn && ++topicsSinceBreak % 3 == 0) {
+                queueGroup({plainSlot(Slot::Kind::Blank), plainSlot(Slot::Kind::Asterism),
+                            plainSlot(Slot::Kind::Blank)},
+                           1, Slot::WhenShort::Drop, place);
             }
             break;
         case Headings::Paragraphs:
-            ++headingNumber;
-            pending.push_back({Slot::Kind::Blank, {}, {}, {}, 4});
-            pending.push_back({Slot::Kind::Heading, {},
-                               QStringLiteral("§ %1. — ").arg(upperRoman(headingNumber)), title, 0});
-            pending.push_back({Slot::Kind::Blank, {}, {}, {}, 0});
+            if (round == 0) {
+                ++headingNumber;
+                queueGroup({plainSlot(Slot::Kind::Blank),
+                            plainSlot(Slot::Kind::Heading,
+                                      QStringLiteral("§ %1. — ").arg(upperRoman(headingNumber)), title),
+                            plainSlot(Slot::Kind::Blank)},
+                           2, Slot::WhenShort::NextPage, place);
+            }
             break;
         case Headings::Chapters:
-            ++headingNumber;
-            pending.push_back({Slot::Kind::Blank, {}, {}, {}, 5});
-            pending.push_back({Slot::Kind::ChapterLabel, {},
-                               QStringLiteral("CHAPITRE %1.").arg(QLatin1String(chapterOrdinal(headingNumber))),
-                               {}, 0});
-            pending.push_back({Slot::Kind::ChapterTitle, {}, {}, title, 0});
-            pending.push_back({Slot::Kind::Blank, {}, {}, {}, 0});
+            if (round == 0) {
+                ++headingNumber;
+                queueGroup({plainSlot(Slot::Kind::Blank),
+                            plainSlot(Slot::Kind::ChapterLabel,
+                                      QStringLiteral("CHAPITRE %1.").arg(QLatin1String(chapterOrdinal(headingNumber)))),
+                            plainSlot(Slot::Kind::ChapterTitle, {}, title), plainSlot(Slot::Kind::Blank)},
+                           2, Slot::WhenShort::NextPage, place);
+            }
             break;
         }
     }
 
-    void queueParagraph(const QString &text, bool dropCapital)
+    void queueParagraph(const QString &text, Initial initial)
     {
+        const bool dropCapital = initial == Initial::DropCapital;
         std::vector<SetLine> lines;
         if (dropCapital)
             lines = body.setParagraph(text.mid(1), dropCapitalWidth(text.left(1)), 2);
@@ -228,7 +282,7 @@ struct SectionPrinter::State {
             lines = body.setParagraph(text, indent());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const QString capital = dropCapital && i == 0 ? text.left(1) : QString();
-            pending.push_back({Slot::Kind::Text, std::move(lines[i]), capital, {}, 0});
+            pending.push_back(textSlot(std::move(lines[i]), capital));
         }
     }
 
@@ -296,7 +350,7 @@ int SectionPrinter::State::drawOpening(QPainter &painter, qreal left, qreal top,
         const int count = int(style.measure / 26);
         const qreal cell = style.measure / count;
         for (int i = 0; i < count; ++i) {
-            const Sign sign = signs[std::size_t((i * 5 + int(style.seed % 7)) % int(signs.size()))].sign;
+            const Sign sign = signs[std::size_t((i * 7 + int(style.seed % 23)) % int(signs.size()))].sign;
             drawSign(painter, sign, QRectF(left + cell * i + 4, y + 6, cell - 8, 18), ink, ground,
                      i < count / 2 ? Facing::Right : Facing::Left);
         }
@@ -307,15 +361,15 @@ int SectionPrinter::State::drawOpening(QPainter &painter, qreal left, qreal top,
     };
 
     painter.setPen(ink);
-    switch (style.ending) {
-    case Ending::Signature: // the preface
+    switch (section) {
+    case BookSection::Preface:
         frieze(top + step);
         painter.setPen(ink);
         drawCentredText(painter, QStringLiteral("PRÉFACE DE L’ÉDITEUR."),
                         smallCaps(style.family, 24, 112), centre, top + step * 4.6);
         rule(top + step * 5.5, 30);
         return 7;
-    case Ending::EndOfPart: // the first part of the introduction
+    case BookSection::Introduction:
         drawWingedDisc(painter, QRectF(centre - 85, top + step * 0.6, 170, 52), ink, ground);
         painter.setPen(ink);
         drawCentredText(painter, QStringLiteral("INTRODUCTION."), smallCaps(style.family, 28, 115),
@@ -326,7 +380,7 @@ int SectionPrinter::State::drawOpening(QPainter &painter, qreal left, qreal top,
                         bookFont(style.family, 16, QFont::StyleItalic), centre, top + step * 7.1);
         rule(top + step * 7.8, 24);
         return 9;
-    case Ending::RunsOn: // the second part of the introduction
+    case BookSection::IntroductionSecondPart:
         frieze(top + step * 0.5);
         painter.setPen(ink);
         drawCentredText(painter, QStringLiteral("INTRODUCTION."), smallCaps(style.family, 22, 112),
@@ -446,7 +500,7 @@ QImage SectionPrinter::State::printPage(QSize size, PageTone tone)
     int slot = 0;
     if (opening) {
         slot = drawOpening(painter, left, top, ink, ground);
-        queueNextTopic(true);
+        queueNextTopic(TopicPlace::Opening);
     } else {
         drawRunningHead(painter, number, left, top, ink);
     }
@@ -463,48 +517,87 @@ QImage SectionPrinter::State::printPage(QSize size, PageTone tone)
     if (figure) {
         for (const FigurePlacement &placement : style.figures)
             figureNumber += placement.page < pageIndex ? 1 : 0;
-        figureSlots = int(std::ceil(figureHeight(figure->kind) / style.lineStep));
+        // A line's worth of air is shared above and below the figure.
+        figureSlots = int(std::ceil(figureHeight(figure->kind) / style.lineStep)) + 1;
         const int room = style.lineCount - figureSlots - slot;
         figureSlot = slot + int(room * pageRng.uniform(0.3, 0.75));
     }
 
+    // First decide what goes in which line, then draw: a page that has to
+    // end short because a heading goes over shares the unused lines out
+    // around its headings and figure, as a compositor would.
+    struct Placed {
+        Slot slot;
+        int line = 0;
+        int stretchesBefore = 0;
+        const FigurePlacement *figure = nullptr;
+    };
+    std::vector<Placed> placed;
+    int stretches = 0;
+    int shortBy = 0;
+    bool closeHere = false;
+
     const int closingFill = int(style.lineCount * 0.45);
-    bool insideParagraph = false;
+    bool paragraphEnded = false; // the last line placed closed a paragraph
+    int resumeAfterFigure = -1;
     while (slot < style.lineCount) {
         if (figure && slot >= figureSlot) {
-            const QRectF area(left, top + slot * style.lineStep, style.measure, figureSlots * style.lineStep);
-            drawFigure(painter, figure->kind, figureNumber, area, {style.family, ink, ground}, pageSeed + 17);
+            placed.push_back({{}, slot, stretches, figure});
             slot += figureSlots;
+            resumeAfterFigure = slot;
             figure = nullptr;
+            ++stretches;
             continue;
         }
-        if (closing && slot >= closingFill && !insideParagraph) {
+        if (closing && slot >= closingFill && paragraphEnded) {
             pending.clear();
-            drawEnding(painter, left, top, slot, ink, ground);
+            closeHere = true;
             break;
         }
         if (pending.empty())
-            queueNextTopic(false);
+            queueNextTopic(TopicPlace::RunningOn);
         const Slot &next = pending.front();
         const int limit = figure ? figureSlot : style.lineCount;
-        if (next.keepWithNext > 0 && slot + next.keepWithNext > limit) {
+        if (next.keepTogether > 0 && slot + next.keepTogether > limit) {
+            if (next.whenShort == Slot::WhenShort::Drop) {
+                for (int i = next.groupSize; i > 0 && !pending.empty(); --i)
+                    pending.pop_front();
+                continue;
+            }
             if (figure) {
                 figureSlot = slot; // set the figure here and the heading after it
                 continue;
             }
-            break; // the heading goes to the next page
+            shortBy = style.lineCount - slot; // the heading goes to the next page
+            break;
         }
-        const bool topOfBlock = slot == 0 || (figureSlots > 0 && !figure && slot == figureSlot + figureSlots);
+        const bool topOfBlock = slot == 0 || slot == resumeAfterFigure;
         if (next.kind == Slot::Kind::Blank && topOfBlock) {
             pending.pop_front();
             continue;
         }
-        drawSlot(painter, next, left, top + slot * style.lineStep + ascent, ink);
-        if (next.kind == Slot::Kind::Text)
-            insideParagraph = next.line.align == LineAlign::Justify;
+        if (next.keepTogether > 0 && !topOfBlock)
+            ++stretches;
+        placed.push_back({next, slot, stretches, nullptr});
+        paragraphEnded = next.kind == Slot::Kind::Text && next.line.align == LineAlign::Left;
         pending.pop_front();
         ++slot;
     }
+
+    const qreal stretch = stretches > 0 ? std::min(1.5, double(shortBy) / stretches) * style.lineStep : 0.0;
+    for (const Placed &item : placed) {
+        const qreal y = top + item.line * style.lineStep + item.stretchesBefore * stretch;
+        if (item.figure) {
+            const qreal height = figureHeight(item.figure->kind);
+            const qreal air = (figureSlots * style.lineStep - height) / 2;
+            drawFigure(painter, item.figure->kind, figureNumber,
+                       QRectF(left, y + air, style.measure, height), {style.family, ink, ground}, pageSeed + 17);
+        } else {
+            drawSlot(painter, item.slot, left, y + ascent, ink);
+        }
+    }
+    if (closeHere)
+        drawEnding(painter, left, top, slot, ink, ground);
 
     if (opening) {
         painter.setPen(ink);

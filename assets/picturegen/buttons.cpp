@@ -119,15 +119,9 @@ QImage drawHomeButton()
     p.drawLine(QPointF(30, 12), QPointF(39, 12));
 
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(wall, 0.8));
+    p.setPen(QPen(wall, 1.0));
     // The swing of the front door.
-    p.drawLine(QPointF(7, 23), QPointF(7, 17));
-    p.drawArc(QRectF(1, 17, 12, 12), 0 * 16, 90 * 16);
-    // A window in the top wall.
-    p.setPen(QPen(Qt::white, 1));
-    p.drawLine(QPointF(26, 2), QPointF(34, 2));
-    p.setPen(QPen(wall, 0.7));
-    p.drawLine(QPointF(26, 1.2), QPointF(34, 1.2));
-    p.drawLine(QPointF(26, 2.8), QPointF(34, 2.8));
+    p.drawLine(QPointF(7.5, 22), QPointF(7.5, 16.5));
+    p.drawArc(QRectF(2, 16.5, 11, 11), 0, 90 * 16);
     return image;
 }

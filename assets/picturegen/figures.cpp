@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <vector>
 
 namespace {

@@ -55,21 +55,21 @@ void paintFoxing(QImage &sheet, const PaperLook &look, Prng &rng)
         painter.drawEllipse(centre, radius, radius);
     }
 
-    // Foxing: rust-brown specks, partly in small clusters.
+    // Foxing: rust-brown flecks, partly in small clusters.
     const int clusters = 6 + rng.below(8);
     for (int c = 0; c < clusters; ++c) {
         const QPointF centre(rng.uniform(0, w), rng.uniform(0, h));
-        const int specks = 1 + rng.below(7);
+        const int flecks = 1 + rng.below(7);
         const double spread = rng.uniform(2, 14);
-        for (int s = 0; s < specks; ++s) {
+        for (int s = 0; s < flecks; ++s) {
             const QPointF at = centre + QPointF(rng.uniform(-spread, spread),
                                                 rng.uniform(-spread, spread));
             const double radius = rng.uniform(0.5, 2.1);
-            QColor speck = toned(QColor(int(rng.uniform(120, 165)), int(rng.uniform(80, 105)),
+            QColor fleck = toned(QColor(int(rng.uniform(120, 165)), int(rng.uniform(80, 105)),
                                         int(rng.uniform(45, 70))),
                                  look.tone);
-            speck.setAlpha(int(rng.uniform(50, 140)));
-            painter.setBrush(speck);
+            fleck.setAlpha(int(rng.uniform(50, 140)));
+            painter.setBrush(fleck);
             painter.drawEllipse(at, radius, radius * rng.uniform(0.7, 1.2));
         }
     }

@@ -20,7 +20,7 @@ struct PaperLook {
 // Brings a colour to the page's tone: unchanged in colour, its grey level otherwise.
 QColor toned(const QColor &colour, PageTone tone);
 
-// An unevenly tinted, slightly grainy sheet with foxing specks and stains.
+// An unevenly tinted, slightly grainy sheet with foxing flecks and stains.
 QImage makePaper(QSize size, const PaperLook &look);
 
 // Darkens the sheet as a flatbed scanner does: a shadow along the gutter, a

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // SplitMix64: a tiny generator whose sequence depends only on the seed, so
-// that every build draws the same specks, stains and text choices.
+// that every build draws the same flecks, stains and text choices.
 class Prng
 {
 public:

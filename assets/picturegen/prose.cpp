@@ -19,7 +19,7 @@ std::span<const Topic> prefaceTopics()
           "notre propre invention.",
           "Lorsque deux rédactions d’un même passage se présentaient, nous avons suivi la plus "
           "récente, en indiquant l’autre par une note.",
-          "Nous avons respecté jusqu’aux tours de phrase de l’auteur, même lorsqu’ils paraissaient "
+          "Nous avons conservé jusqu’aux tours de phrase de l’auteur, même lorsqu’ils paraissaient "
           "vieillis ou trop concis.",
           "Les lacunes, heureusement rares, sont signalées au lecteur par des crochets.",
           "Il eût été facile de polir le style; nous avons préféré laisser à l’ouvrage la "
@@ -61,6 +61,13 @@ std::span<const Topic> prefaceTopics()
           "jamais été publiées.",
           "Ce long commerce avec les textes explique la sûreté de ses lectures et la prudence de "
           "ses conclusions."}},
+        {"Des planches",
+         {"Les planches placées en tête du volume reproduisent des monuments que l’auteur avait "
+          "étudiés de près.",
+          "Il en avait lui-même préparé les dessins, que nous avons fait graver sans y rien changer.",
+          "La stèle du frontispice est tirée d’un estampage qu’il conservait parmi ses papiers.",
+          "Le lecteur y trouvera, réunis sur une même pierre, la plupart des signes dont il est "
+          "parlé dans les premiers chapitres."}},
     };
     return topics;
 }
@@ -132,6 +139,37 @@ std::span<const Topic> introductionTopics()
           "la naissance.",
           "Les titres qui précèdent les cartouches se répètent d’un règne à l’autre et fournissent "
           "d’excellents exercices de lecture."}},
+        {"De l’écriture hiératique",
+         {"L’écriture hiératique est celle des prêtres et des scribes de profession.",
+          "Elle se trace de droite à gauche, en lignes horizontales, avec un calame trempé dans une "
+          "encre noire ou rouge.",
+          "Les figures y sont réduites à quelques traits, dans lesquels on reconnaît encore, avec "
+          "un peu d’habitude, l’image primitive.",
+          "Les titres et les premiers mots des chapitres sont écrits à l’encre rouge, d’où est venu "
+          "l’usage de nos rubriques.",
+          "Presque tous les papyrus funéraires et les textes littéraires nous sont parvenus sous "
+          "cette forme."}},
+        {"Des matières qui reçoivent l’écriture",
+         {"Les Égyptiens écrivaient sur la pierre, le bois, la toile, le cuir et surtout sur le "
+          "papyrus.",
+          "Cette dernière matière se préparait avec la tige d’un roseau qui croissait dans les "
+          "marais du Delta.",
+          "On la coupait en lames minces, que l’on disposait en deux couches croisées, puis que "
+          "l’on pressait et polissait.",
+          "Les feuilles, collées bout à bout, formaient des rouleaux dont quelques-uns atteignent "
+          "une longueur considérable.",
+          "Les éclats de calcaire et les tessons de poterie servaient aux brouillons et aux "
+          "exercices des écoliers."}},
+        {"Des anciens interprètes",
+         {"Pendant de longs siècles, on a regardé les hiéroglyphes comme une écriture purement "
+          "symbolique.",
+          "Les auteurs de l’Antiquité n’en connaissaient guère que le sens mystique attribué à "
+          "quelques figures.",
+          "Les savants des temps modernes, trompés par ces récits, ont dépensé des trésors "
+          "d’érudition à chercher des allégories là où il n’y avait que des syllabes.",
+          "L’étude patiente des inscriptions bilingues a enfin dissipé ces illusions.",
+          "On ne saurait cependant blâmer trop sévèrement des hommes qui manquaient des monuments "
+          "dont nous disposons aujourd’hui."}},
         {"De la langue copte",
          {"La langue des anciens Égyptiens ne s’est pas entièrement perdue: elle survit, "
           "transformée, dans la langue copte.",
@@ -183,6 +221,13 @@ std::span<const Topic> grammarTopics()
           "Il varie selon le genre et le nombre, comme l’article des langues de l’Europe.",
           "On le trouve sans cesse dans les papyrus d’époque récente et dans les contrats "
           "démotiques."}},
+        {"Des adjectifs",
+         {"L’adjectif égyptien se place après le nom qu’il qualifie.",
+          "Il prend, comme le nom, la marque du féminin et celle du pluriel.",
+          "Les degrés de comparaison ne s’expriment point par des formes particulières, mais par "
+          "une préposition qui signifie plus que.",
+          "Plusieurs adjectifs s’emploient aussi comme noms, et désignent alors la qualité "
+          "elle-même."}},
         {"Des pronoms",
          {"Les pronoms personnels se divisent en pronoms isolés et en pronoms affixes.",
           "Les seconds se joignent à la fin des noms pour marquer la possession, et à la fin des "
@@ -191,6 +236,22 @@ std::span<const Topic> grammarTopics()
           "assis, portant la main à la bouche.",
           "Le serpent à cornes représente le pronom de la troisième personne du masculin.",
           "Ces petits mots, d’apparence modeste, sont la clef de la construction de la phrase."}},
+        {"Des prépositions",
+         {"Les prépositions sont en petit nombre, mais d’un usage très étendu.",
+          "La plus fréquente, que la chouette représente ordinairement, marque à la fois le lieu, "
+          "le temps et le moyen.",
+          "Une autre, figurée par la bouche, indique la direction vers un objet ou une personne.",
+          "Leur sens précis dépend souvent du verbe qui les précède, et l’on ne peut en donner une "
+          "liste de valeurs fixes.",
+          "Le copte les a conservées presque toutes, sous une forme à peine altérée."}},
+        {"Des particules",
+         {"Les particules servent à lier les propositions et à marquer les nuances de la pensée.",
+          "Les unes se placent en tête de la phrase et annoncent une affirmation ou une "
+          "interrogation.",
+          "D’autres suivent le premier mot et répondent à peu près à nos conjonctions.",
+          "Le scribe les supprime volontiers dans les textes gravés, où la place est mesurée.",
+          "Leur étude, longtemps négligée, est une des plus utiles pour l’intelligence des textes "
+          "suivis."}},
         {"Du verbe",
          {"Le verbe égyptien n’a point la richesse de formes du verbe grec ou latin.",
           "Le temps et le mode se marquent le plus souvent par des particules placées devant la "

@@ -1,5 +1,6 @@
 #include "titlepages.h"
 
+#include "bookpages.h"
 #include "paper.h"
 #include "prng.h"
 #include "prose.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,6 +35,11 @@ QFont spaced(const QString &family, qreal pixels, qreal percent, QFont::Capitali
     font.setLetterSpacing(QFont::PercentageSpacing, percent);
     font.setCapitalization(caps);
     return font;
+}
+
+QString romanNumber(int number)
+{
+    return romanNumeral(number).toUpper();
 }
 
 class Sheet
@@ -182,6 +189,19 @@ QImage frontispiece(QSize size)
     p.drawLine(QPointF(stele.left() + 104, registerTop + 40), QPointF(stele.left() + 104, registerTop + 82));
     drawSign(p, Sign::Loaf, QRectF(stele.left() + 92, registerTop + 22, 24, 16), ink, ground);
 
+    // Under the scribe, three short lines of an offering formula.
+    Prng offering(0x6F666672ULL);
+    const std::span<const SignInfo> lineSigns = allSigns();
+    for (int line = 0; line < 3; ++line) {
+        const qreal y = registerTop + 100 + line * 40;
+        p.setPen(QPen(ink, 0.8));
+        p.drawLine(QPointF(stele.left() + 10, y + 34), QPointF(stele.left() + 122, y + 34));
+        for (int k = 0; k < 4; ++k) {
+            const Sign sign = lineSigns[std::size_t(offering.below(int(lineSigns.size())))].sign;
+            drawSign(p, sign, QRectF(stele.left() + 12 + k * 28, y + 4, 24, 26), ink, ground);
+        }
+    }
+
     const int columns = 5;
     const qreal columnsLeft = stele.left() + 132;
     const qreal columnWidth = (stele.right() - 10 - columnsLeft) / columns;
@@ -245,7 +265,10 @@ QImage contents(QSize size)
 
     const qreal left = 78;
     const qreal right = sheet.width() - 70;
-    const qreal step = 23;
+    // Spread the entries over the sheet whatever their number.
+    const int entries = 1 + int(introductionTopics().size()) + int(grammarTopics().size()) + 2;
+    const int parts = 3;
+    const qreal step = std::min(23.0, sheet.height() * 0.74 / (entries + parts * 1.8));
     qreal baseline = sheet.height() * 0.18;
     const QFont entryFont = face(schoolbook, 15);
     const QFont partFont = spaced(schoolbook, 15, 112, QFont::SmallCaps);
@@ -275,7 +298,7 @@ QImage contents(QSize size)
     int page = 1;
     int number = 1;
     for (const Topic &topic : introductionTopics()) {
-        entry(QStringLiteral("§ %1. %2").arg(number++).arg(QString::fromUtf8(topic.title)),
+        entry(QStringLiteral("§ %1. %2").arg(romanNumber(number++)).arg(QString::fromUtf8(topic.title)),
               QString::number(page), 14);
         page += 1 + number % 2;
     }
@@ -283,7 +306,7 @@ QImage contents(QSize size)
     page = 13;
     number = 1;
     for (const Topic &topic : grammarTopics()) {
-        entry(QStringLiteral("Chap. %1. %2").arg(number++).arg(QString::fromUtf8(topic.title)),
+        entry(QStringLiteral("Chap. %1. %2").arg(romanNumber(number++)).arg(QString::fromUtf8(topic.title)),
               QString::number(page), 14);
         page += 1 + (number % 3 == 0 ? 1 : 0);
     }

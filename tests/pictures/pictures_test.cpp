@@ -9,8 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const PictureRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
 
 namespace {
 
@@ -63,16 +72,18 @@ void expectJpegLayout(const QByteArray &bytes, const PictureRow &row)
 
     int frames = 0;
     int scans = 0;
+    int restarts = 0;
     for (const JpegFile::Segment &segment : jpeg->segments) {
         if (jpegmarker::isStartOfFrame(segment.marker)) {
             ++frames;
             EXPECT_EQ(segment.marker, jpegmarker::sof0) << "only baseline frames";
         }
         scans += segment.marker == jpegmarker::sos ? 1 : 0;
-        EXPECT_FALSE(segment.marker >= 0xD0 && segment.marker <= 0xD7) << "restart marker in the scan";
+        restarts += segment.marker >= 0xD0 && segment.marker <= 0xD7 ? 1 : 0;
     }
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(scans, 1) << "a sequential file has a single scan";
+    EXPECT_EQ(restarts, 0) << "restart markers in the scan";
     EXPECT_TRUE(jpeg->has(jpegmarker::dht)) << "Huffman tables";
     EXPECT_FALSE(jpeg->has(0xCC)) << "arithmetic coding conditioning";
     EXPECT_FALSE(jpeg->has(jpegmarker::dri)) << "restart interval";
@@ -153,7 +164,7 @@ TEST(BuiltInPictures, AreAllDistinct)
     }
 }
 
-class ButtonPictures : public testing::Test
+class BitmapPictures : public testing::Test
 {
 protected:
     struct Picture {
@@ -176,7 +187,7 @@ protected:
     }
 };
 
-TEST_F(ButtonPictures, NextIsBackMirroredLeftToRight)
+TEST_F(BitmapPictures, NextIsBackMirroredLeftToRight)
 {
     const Picture back = load("back.bmp");
     const Picture next = load("next.bmp");
@@ -198,7 +209,7 @@ TEST_F(ButtonPictures, NextIsBackMirroredLeftToRight)
     EXPECT_GT(asymmetric, w);
 }
 
-TEST_F(ButtonPictures, StandOnWhite)
+TEST_F(BitmapPictures, StandOnWhite)
 {
     const Rgb white{255, 255, 255};
     for (const PictureRow &row : pictureTable) {
@@ -222,7 +233,7 @@ TEST_F(ButtonPictures, StandOnWhite)
     }
 }
 
-TEST_F(ButtonPictures, TitlePagesOfOneSizeDifferVisibly)
+TEST_F(BitmapPictures, TitlePagesOfOneSizeDifferVisibly)
 {
     const Picture dedication = load("titre-4.bmp");
     const Picture contents = load("titre-5.bmp");

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -47,21 +47,32 @@ GreyImage decodeLuma(const QByteArray &bytes)
     return image;
 }
 
-// Mean brightness step between column x and the next one, wrapping round.
-double columnStep(const GreyImage &image, int x)
-{
-    double sum = 0;
-    for (int y = 0; y < image.height; ++y)
-        sum += std::abs(image.at(x, y) - image.at((x + 1) % image.width, y));
-    return sum / image.height;
-}
+enum class Axis { Columns, Rows };
 
-double rowStep(const GreyImage &image, int y)
+// How much the tile changes across the boundary after line `last`: the mean
+// difference between the four lines before it and the four after it,
+// wrapping round. Averaging over four lines lets the fine fibres cancel out
+// and leaves the jumps the eye sees as a seam.
+double stepAcross(const GreyImage &image, int last, Axis axis)
 {
+    constexpr int band = 4;
+    const int lines = axis == Axis::Columns ? image.width : image.height;
+    const int along = axis == Axis::Columns ? image.height : image.width;
+    auto sample = [&](int line, int t) {
+        line = (line % lines + lines) % lines;
+        return axis == Axis::Columns ? image.at(line, t) : image.at(t, line);
+    };
     double sum = 0;
-    for (int x = 0; x < image.width; ++x)
-        sum += std::abs(image.at(x, y) - image.at(x, (y + 1) % image.height));
-    return sum / image.width;
+    for (int t = 0; t < along; ++t) {
+        double before = 0;
+        double after = 0;
+        for (int k = 0; k < band; ++k) {
+            before += sample(last - k, t);
+            after += sample(last + 1 + k, t);
+        }
+        sum += std::abs(before - after) / band;
+    }
+    return sum / along;
 }
 
 TEST(BackgroundTile, RepeatsWithoutSeams)
@@ -70,18 +81,16 @@ TEST(BackgroundTile, RepeatsWithoutSeams)
     ASSERT_EQ(tile.width, 128);
     ASSERT_EQ(tile.height, 128);
 
-    double columns = 0;
-    double rows = 0;
-    for (int i = 0; i + 1 < 128; ++i) {
-        columns += columnStep(tile, i);
-        rows += rowStep(tile, i);
+    for (const Axis axis : {Axis::Columns, Axis::Rows}) {
+        SCOPED_TRACE(axis == Axis::Columns ? "side by side" : "one above the other");
+        double inside = 0;
+        for (int last = 0; last < 127; ++last)
+            inside += stepAcross(tile, last, axis);
+        inside /= 127;
+        // Where the last line meets the first, the change must look like any
+        // change inside the tile.
+        EXPECT_LT(stepAcross(tile, 127, axis), 1.35 * inside) << "mean step inside the tile: " << inside;
     }
-    columns /= 127;
-    rows /= 127;
-    // Laid side by side, the last column meets the first: that step must look
-    // like any step inside the tile.
-    EXPECT_LT(columnStep(tile, 127), 1.6 * columns + 0.5) << "inside: " << columns;
-    EXPECT_LT(rowStep(tile, 127), 1.6 * rows + 0.5) << "inside: " << rows;
 }
 
 TEST(BackgroundTile, IsATextureNotAFlatFill)
