@@ -1,12 +1,12 @@
 #include "ScreenBuilder.h"
 
+#include "FrameControl.h"
 #include "ImageControl.h"
 #include "PictureLoader.h"
 #include "ScreenWindow.h"
 #include "ShapeControl.h"
 #include "SystemColors.h"
 
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -128,8 +128,7 @@ private:
             break;
         }
         case Kind::Frame: {
-            auto* g = new QGroupBox(c.caption, container);
-            g->setFocusPolicy(Qt::NoFocus);
+            auto* g = new FrameControl(c.caption, container);
             fill(g, c.children);
             w = g;
             break;

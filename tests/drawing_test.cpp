@@ -93,6 +93,9 @@ TEST(Menu, OpaqueLabelsShowTheButtonFaceAndLongTextsWrap)
     QWidget& label = h.control(u"frmchoisir"_s, u"Label1"_s); // "Petite biographie de Dorvelaquin"
     const QImage shot = grab(label);
     EXPECT_EQ(shot.pixel(shot.width() - 1, shot.height() - 1), buttonFace(label));
+    // The frame around it has the same inside, so the label's box does not show.
+    QWidget& frame = h.control(u"frmchoisir"_s, u"Frame2"_s);
+    EXPECT_EQ(grab(frame).pixel(50, 300), buttonFace(label));
     auto inkInRows = [&](int from, int to) {
         for (int y = from; y < to; ++y)
             for (int x = 0; x < shot.width(); ++x)
