@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -11,8 +12,16 @@ namespace forms {
 
 void configureApplication(QApplication& app)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    // Qt's Windows style: the classic look of the system the book's reader was first made for.
+    // (Fusion, in Qt 6.4, also keeps some memory for every window ever shown.)
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    // Screens and opaque labels are filled with the button face, and texts drawn in the button
+    // text colour. Set once here: a palette set on each new widget would give every screen a
+    // palette of its own, and the style would cache its drawings anew for each one.
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+    QApplication::setPalette(palette);
 
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(8.25);

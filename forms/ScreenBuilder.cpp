@@ -103,10 +103,6 @@ private:
             l->setText(c.caption);
             l->setWordWrap(true);
             l->setAlignment(Qt::AlignTop | (c.alignment == Alignment::Centred ? Qt::AlignHCenter : Qt::AlignLeft));
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, systemColor(p, SystemColor::ButtonText));
-            p.setColor(QPalette::Window, systemColor(p, SystemColor::ButtonFace));
-            l->setPalette(p);
             l->setAutoFillBackground(c.backStyle == BackStyle::Opaque);
             if (c.font) {
                 QFont f(c.font->face);
@@ -179,9 +175,6 @@ LoadedScreen ScreenBuilder::build(const FormLayout& layout) const
     auto window = std::make_unique<ScreenWindow>(closed);
     window->setObjectName(layout.name);
     window->setWindowTitle(layout.caption);
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, systemColor(palette, SystemColor::ButtonFace));
-    window->setPalette(palette);
     window->setAutoFillBackground(true);
     const QSize client(pixels(layout.clientWidth), pixels(layout.clientHeight));
     if (layout.frame == WindowFrame::FixedSingleCloseOnly) {
