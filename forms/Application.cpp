@@ -8,10 +8,19 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace forms {
 
 void configureApplication(QApplication& app)
 {
+#if defined(__GLIBC__)
+    // A screen's pictures are large blocks, freed when it is unloaded. Kept out of the heap, they
+    // go back to the system at once instead of leaving the heap as large as the largest screen.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Qt's Windows style: the classic look of the system the book's reader was first made for.
     // (Fusion, in Qt 6.4, also keeps some memory for every window ever shown.)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
