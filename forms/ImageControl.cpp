@@ -19,6 +19,22 @@ ImageControl::ImageControl(QImage picture, Border border, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+// True when every pixel of the box is painted by paintEvent: the border's two rings and an opaque
+// picture at least as large as the area inside them. Qt then paints nothing beneath the control.
+bool ImageControl::coversBox() const
+{
+    if (picture_.isNull() || picture_.hasAlphaChannel())
+        return false;
+    const QSizeF picture = picture_.deviceIndependentSize();
+    const QRect area = pictureArea(rect(), border_);
+    return picture.width() >= area.width() && picture.height() >= area.height();
+}
+
+void ImageControl::resizeEvent(QResizeEvent*)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, coversBox());
+}
+
 QRect ImageControl::pictureArea(QRect box, Border border)
 {
     if (border == Border::FixedSingle)

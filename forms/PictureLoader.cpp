@@ -6,7 +6,13 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace forms {
 
@@ -18,15 +24,32 @@ struct Job {
     std::optional<PictureError> error;
 };
 
+// A picture's file is read straight from the program's image when it is stored uncompressed. Once
+// it is decoded, its pages need not stay resident: they come back from the file if it is decoded
+// again. Only the pages that hold nothing but this file are let go.
+void releaseFilePages([[maybe_unused]] const QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto begin = (std::uintptr_t(bytes.constData()) + page - 1) & ~(page - 1);
+    const auto end = (std::uintptr_t(bytes.constData()) + std::uintptr_t(bytes.size())) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#endif
+}
+
 void runJob(Job& job)
 {
     const QString& file = job.request.file;
     try {
-        const QByteArray bytes = builtInPicture(file);
+        const QResource resource(QStringLiteral(":/pictures/") + file);
+        const QByteArray bytes = resource.isValid() ? resource.uncompressedData() : QByteArray();
         if (bytes.isEmpty())
             throw PictureError(file.toStdString(), "no such built-in picture");
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
         QImage image = decodePicture(file.toStdString(), {data, static_cast<std::size_t>(bytes.size())});
+        if (resource.compressionAlgorithm() == QResource::NoCompression)
+            releaseFilePages(bytes);
         const QSize size = job.request.size;
         if (!size.isEmpty() && image.size() != size)
             image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
