@@ -35,6 +35,12 @@ void ImageControl::resizeEvent(QResizeEvent*)
     setAttribute(Qt::WA_OpaquePaintEvent, coversBox());
 }
 
+void ImageControl::releasePicture()
+{
+    picture_ = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
 QRect ImageControl::pictureArea(QRect box, Border border)
 {
     if (border == Border::FixedSingle)

@@ -15,6 +15,9 @@ class ImageControl final : public QWidget {
 public:
     ImageControl(QImage picture, Border border, QWidget* parent);
 
+    // Lets the picture's pixels go, for a control whose screen is being unloaded.
+    void releasePicture();
+
     // The rectangle inside the border, where the picture is drawn.
     static QRect pictureArea(QRect box, Border border);
 

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Form.h"
+#include "ImageControl.h"
 #include "LoadedScreen.h"
 #include "PictureDecoder.h"
 #include "ScreenBuilder.h"
@@ -248,6 +249,8 @@ void Runtime::destroyWindow(Form& form)
     // The window may be the sender of the click that is running: it goes when control is back
     // in the event loop, and until then nothing can reach it.
     loaded->window->hide();
+    for (ImageControl* image : loaded->window->findChildren<ImageControl*>())
+        image->releasePicture();
     loaded->window->deleteLater();
 }
 
