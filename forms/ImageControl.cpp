@@ -16,7 +16,6 @@ ImageControl::ImageControl(QImage picture, Border border, QWidget* parent)
     , border_(border)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 // True when every pixel of the box is painted by paintEvent: the border's two rings and an opaque

@@ -5,7 +5,6 @@
 #include "PictureLoader.h"
 #include "ScreenWindow.h"
 #include "ShapeControl.h"
-#include "SystemColors.h"
 
 #include <QGuiApplication>
 #include <QLabel>
