@@ -35,20 +35,6 @@ std::unique_ptr<forms::Form> makeScreen(const std::string& name)
     throw std::runtime_error("no screen " + name);
 }
 
-QRect pixelBox(const forms::Box& box)
-{
-    using forms::pixels;
-    return {pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height)};
-}
-
-forms::PictureRequest requestFor(const forms::Control& c, double dpr)
-{
-    if (c.stretch == forms::Stretch::NaturalSize)
-        return {c.picture, {}};
-    const QRect area = forms::ImageControl::pictureArea(pixelBox(c.box), c.border);
-    return {c.picture, QSize(int(std::lround(area.width() * dpr)), int(std::lround(area.height() * dpr)))};
-}
-
 namespace {
 void collect(const std::vector<forms::Control>& controls, std::vector<const forms::Control*>& out)
 {
@@ -71,7 +57,7 @@ std::vector<forms::PictureRequest> distinctPictures(const forms::FormLayout& lay
 {
     std::vector<forms::PictureRequest> out;
     for (const forms::Control* c : imageControls(layout)) {
-        forms::PictureRequest r = requestFor(*c, dpr);
+        forms::PictureRequest r = forms::pictureRequest(*c, dpr);
         if (std::find(out.begin(), out.end(), r) == out.end())
             out.push_back(std::move(r));
     }

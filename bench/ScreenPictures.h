@@ -14,12 +14,6 @@ inline const std::vector<std::string> screenNames = {"frmdepart", "frmchoisir", 
 
 std::unique_ptr<forms::Form> makeScreen(const std::string& name);
 
-// The pixel box of a control, in logical pixels, as the runtime places it.
-QRect pixelBox(const forms::Box& box);
-
-// What the runtime asks of the picture loader for one image control.
-forms::PictureRequest requestFor(const forms::Control& control, double dpr);
-
 // Every image control of a layout, frames' children included.
 std::vector<const forms::Control*> imageControls(const forms::FormLayout& layout);
 

@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
             const forms::FormLayout& layout = form->layout();
             std::vector<forms::PictureRequest> requests;
             for (const forms::Control* c : bench::imageControls(layout))
-                requests.push_back(bench::requestFor(*c, 1.0));
+                requests.push_back(forms::pictureRequest(*c, 1.0));
 
             auto t0 = Clock::now();
             { const auto images = forms::loadPictures(requests); }

@@ -378,8 +378,8 @@ public:
             const forms::Control& c = *it;
             QWidget* w = nullptr;
             if (c.kind == forms::Kind::Image) {
-                QImage picture = drawnPicture(bench::requestFor(c, dpr));
-                const QRect box = bench::pixelBox(c.box);
+                QImage picture = drawnPicture(forms::pictureRequest(c, dpr));
+                const QRect box = forms::pixelBox(c.box);
                 const QPoint offset = forms::ImageControl::pictureArea(box, c.border).topLeft() - box.topLeft();
                 auto* p = new FloorPicture(std::move(picture), offset, &window_);
                 if (c.name == u"imgnext"_s)
@@ -390,7 +390,7 @@ public:
             } else {
                 continue;
             }
-            w->setGeometry(bench::pixelBox(c.box));
+            w->setGeometry(forms::pixelBox(c.box));
             w->setVisible(c.visible == forms::Visibility::Shown && !pageControls.contains(c.name));
             if (pageControls.contains(c.name))
                 pages_[c.name] = w;
@@ -526,7 +526,7 @@ void open(Program& p, const QString& control, const QString& target, const std::
         info.pictures = bench::distinctPictures(layout, dpr);
         for (const forms::Control* ic : bench::imageControls(layout)) {
             if (p.control(ic->name).isVisible()) {
-                forms::PictureRequest r = bench::requestFor(*ic, dpr);
+                forms::PictureRequest r = forms::pictureRequest(*ic, dpr);
                 if (std::find(info.shown.begin(), info.shown.end(), r) == info.shown.end())
                     info.shown.push_back(r);
             }

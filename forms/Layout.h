@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,12 @@ struct Box {
     int width = 0;
     int height = 0;
 };
+
+// A box in twips as logical pixels.
+inline QRect pixelBox(const Box& box)
+{
+    return {pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height)};
+}
 
 enum class Kind { CommandButton, Label, Image, Frame, Shape };
 enum class Visibility { Shown, Hidden };

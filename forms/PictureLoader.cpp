@@ -1,11 +1,13 @@
 #include "PictureLoader.h"
 
+#include "ImageControl.h"
 #include "PictureDecoder.h"
 
 #include <QResource>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -38,12 +40,22 @@ void releaseFilePages([[maybe_unused]] const QByteArray& bytes)
 #endif
 }
 
+QResource resourceOf(const QString& file)
+{
+    return QResource(QStringLiteral(":/pictures/") + file);
+}
+
+QByteArray bytesOf(const QResource& resource)
+{
+    return resource.isValid() ? resource.uncompressedData() : QByteArray();
+}
+
 void runJob(Job& job)
 {
     const QString& file = job.request.file;
     try {
-        const QResource resource(QStringLiteral(":/pictures/") + file);
-        const QByteArray bytes = resource.isValid() ? resource.uncompressedData() : QByteArray();
+        const QResource resource = resourceOf(file);
+        const QByteArray bytes = bytesOf(resource);
         if (bytes.isEmpty())
             throw PictureError(file.toStdString(), "no such built-in picture");
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -63,10 +75,16 @@ void runJob(Job& job)
 
 QByteArray builtInPicture(const QString& file)
 {
-    const QResource resource(QStringLiteral(":/pictures/") + file);
-    if (!resource.isValid())
-        return {};
-    return resource.uncompressedData();
+    return bytesOf(resourceOf(file));
+}
+
+PictureRequest pictureRequest(const Control& image, double devicePixelRatio)
+{
+    if (image.stretch == Stretch::NaturalSize)
+        return {image.picture, {}};
+    const QRect area = ImageControl::pictureArea(pixelBox(image.box), image.border);
+    return {image.picture,
+            QSize(int(std::lround(area.width() * devicePixelRatio)), int(std::lround(area.height() * devicePixelRatio)))};
 }
 
 std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Layout.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -16,6 +18,10 @@ struct PictureRequest {
 
     friend bool operator==(const PictureRequest&, const PictureRequest&) = default;
 };
+
+// What an Image control draws: its picture at its natural size, or scaled to fill the inside of
+// its border, at the given device pixel ratio.
+PictureRequest pictureRequest(const Control& image, double devicePixelRatio);
 
 // Decodes and scales the requested pictures, each distinct request once, in parallel across the
 // cores. The result holds one image per request, in order. Throws PictureError.

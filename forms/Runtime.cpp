@@ -78,9 +78,7 @@ void Runtime::start(const QString& startupScreen)
 {
     try {
         Scope scope(*this, startupScreen, QStringLiteral("start-up"));
-        Form& form = instance(startupScreen, QStringLiteral("Show ") + startupScreen);
-        load(form, Call{Call::Op::Show, {}, startupScreen});
-        present(form);
+        open(Call{Call::Op::Show, {}, startupScreen});
     } catch (const Error& error) {
         reportUnhandled(error);
     }
@@ -185,9 +183,14 @@ void Runtime::show(Form& caller, const QString& screen)
 {
     const Call call{Call::Op::Show, caller.name(), screen};
     check(call);
-    Form& form = instance(screen, call.describe());
+    open(call);
+}
+
+void Runtime::open(const Call& show)
+{
+    Form& form = instance(show.target, show.describe());
     if (!form.isLoaded())
-        load(form, call);
+        load(form, show);
     present(form);
 }
 

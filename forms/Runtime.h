@@ -72,6 +72,7 @@ private:
     void unload(Form& caller, const QString& screen);
     [[noreturn]] void end(Form& caller);
 
+    void open(const Call& show); // builds the screen if it is not loaded, then shows it
     void load(Form& form, const Call& call);
     void present(Form& form);
     void destroyWindow(Form& form);

@@ -12,40 +12,16 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace forms {
 
 namespace {
 
-QRect pixelBox(const Box& box)
-{
-    return {pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height)};
-}
-
 double devicePixelRatio()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
-}
-
-template <class F>
-void forEachImage(const std::vector<Control>& controls, F&& f)
-{
-    for (const Control& c : controls) {
-        if (c.kind == Kind::Image)
-            f(c);
-        forEachImage(c.children, f);
-    }
-}
-
-PictureRequest requestFor(const Control& c, double dpr)
-{
-    if (c.stretch == Stretch::NaturalSize)
-        return {c.picture, {}};
-    const QRect area = ImageControl::pictureArea(pixelBox(c.box), c.border);
-    return {c.picture, QSize(int(std::lround(area.width() * dpr)), int(std::lround(area.height() * dpr)))};
 }
 
 class Build {
@@ -156,7 +132,7 @@ void collectInBuildOrder(const std::vector<Control>& controls, double dpr, std::
             if (it->isWindowed() != windowed)
                 continue;
             if (it->kind == Kind::Image)
-                out.push_back(requestFor(*it, dpr));
+                out.push_back(pictureRequest(*it, dpr));
             collectInBuildOrder(it->children, dpr, out);
         }
     }

@@ -133,13 +133,8 @@ TEST_P(Exits, EndTheProgramWithStatus0)
 }
 
 using How = Exit::How;
-const std::vector<const char*> toSecondPart {"Command1", "Command5", "imgnext", "imgnext", "imgnext", "imgnext", "imgnext", "imgnext", "imgnext"};
-std::vector<const char*> toSinglePages()
-{
-    auto road = toSecondPart;
-    road.push_back("imgback");
-    return road;
-}
+const auto& toSecondPart = testsupport::roadToSecondPart();
+const auto& toSinglePages = testsupport::roadToSinglePages;
 
 INSTANTIATE_TEST_SUITE_P(Ends, Exits,
     ::testing::Values(

@@ -41,13 +41,8 @@ std::vector<QStringList> singles(const QStringList& pages)
 }
 
 const std::vector<const char*> toIntro {"Command1", "Command5"};
-const std::vector<const char*> toIntro2 {"Command1", "Command5", "imgnext", "imgnext", "imgnext", "imgnext", "imgnext", "imgnext", "imgnext"};
-std::vector<const char*> toIntro3()
-{
-    auto road = toIntro2;
-    road.push_back("imgback");
-    return road;
-}
+const auto& toIntro2 = testsupport::roadToSecondPart();
+const auto& toIntro3 = testsupport::roadToSinglePages;
 
 const QStringList titrePages {u"imggrameg1"_s, u"imgprestotal2"_s, u"imglettre3"_s, u"imglettre4"_s, u"imglettre5"_s};
 

@@ -131,4 +131,21 @@ QString describe(const std::vector<forms::Call>& calls)
     return lines.join(u'\n');
 }
 
+const std::vector<const char*>& roadToSecondPart()
+{
+    static const std::vector<const char*> road {"Command1", "Command5", "imgnext", "imgnext", "imgnext",
+                                                "imgnext", "imgnext", "imgnext", "imgnext"};
+    return road;
+}
+
+const std::vector<const char*>& roadToSinglePages()
+{
+    static const std::vector<const char*> road = [] {
+        auto r = roadToSecondPart();
+        r.push_back("imgback");
+        return r;
+    }();
+    return road;
+}
+
 } // namespace testsupport

@@ -68,4 +68,9 @@ private:
 
 QString describe(const std::vector<forms::Call>& calls);
 
+// Clicks from start-up that reach the second part of the introduction (through the last spread of
+// the first part), and the single pages of the first part (back from the second part's first spread).
+const std::vector<const char*>& roadToSecondPart();
+const std::vector<const char*>& roadToSinglePages();
+
 } // namespace testsupport
