@@ -156,10 +156,13 @@ struct Frame {
     long hwmKb;
 };
 
-Frame probeFirstFrame(const std::string& program, const std::string& probeDir, const std::string& platform)
+Frame probeFirstFrame(const std::string& program, const std::string& probeDir, const std::string& platform,
+                      const std::string& floorSize = {})
 {
     auto env = probeEnv(probeDir, "first-frame");
     env["QT_QPA_PLATFORM"] = platform;
+    if (!floorSize.empty())
+        env["BENCH_FLOOR_SIZE"] = floorSize;
     const long long t0 = monotonicNs();
     Child c = spawn(program, env, true);
     const std::string line = readLine(c.out, 20000);
@@ -385,13 +388,17 @@ int memory(int rounds, const std::string& program, const std::string& floor, con
 {
     const char* p = std::getenv("QT_QPA_PLATFORM");
     const std::string platform = p && *p ? p : "offscreen";
-    std::vector<double> floorPeak;
-    for (int i = 0; i < rounds; ++i)
-        floorPeak.push_back(double(probeFirstFrame(floor, probeDir, platform).hwmKb));
-    const bench::Summary floorBase = bench::summarize(floorPeak);
     for (const std::string& screen : bench::screenNames) {
         const auto form = bench::makeScreen(screen);
-        const long long bytes = bench::drawnBytes(bench::distinctPictures(form->layout(), 1.0));
+        const forms::FormLayout& layout = form->layout();
+        const long long bytes = bench::drawnBytes(bench::distinctPictures(layout, 1.0));
+        // The minimal program with a window of this screen's client size.
+        const QSize client = forms::pixelBox({0, 0, layout.clientWidth, layout.clientHeight}).size();
+        const std::string floorSize = std::to_string(client.width()) + "x" + std::to_string(client.height());
+        std::vector<double> floorPeak;
+        for (int i = 0; i < rounds; ++i)
+            floorPeak.push_back(double(probeFirstFrame(floor, probeDir, platform, floorSize).hwmKb));
+        const bench::Summary floorBase = bench::summarize(floorPeak);
         std::vector<double> peak, ratioAfter, anonKept, fileKept;
         for (int i = 0; i < rounds; ++i) {
             const auto m = *memoryTour(program, probeDir, platform, screen);
@@ -410,7 +417,8 @@ int memory(int rounds, const std::string& program, const std::string& floor, con
         const double add = double(bytes) / 1024.0;
         f.median += add, f.q1 += add, f.q3 += add;
         bench::printRow("peak resident memory, " + screen + " loaded", "kB", bench::summarize(peak),
-                        "minimal window's peak + its pictures at drawn size (" + std::to_string(bytes / 1024) + " kB)",
+                        "minimal window " + floorSize + ", its peak + the pictures at drawn size (" +
+                            std::to_string(bytes / 1024) + " kB)",
                         f, "<= 1.10");
         if (!ratioAfter.empty()) {
             bench::printRow("resident after unloading " + screen + " / before opening it", "x",

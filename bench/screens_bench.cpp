@@ -279,8 +279,16 @@ QImage atDrawnSize(QImage image, QSize size)
     return image;
 }
 
-// The limit: the screen's distinct pictures, from their files' bytes already in memory, decoded and
-// scaled to drawn size on every core, and nothing else.
+// Decoded straight to the drawn size, the fastest way there is: shrunk as the rows come.
+QImage decodeAtDrawnSize(const forms::PictureRequest& r, const QByteArray& bytes)
+{
+    return forms::decodePicture(r.file.toStdString(),
+                                {reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size())},
+                                r.size);
+}
+
+// The limit: the screen's distinct pictures, from their files' bytes already in memory, decoded to
+// drawn size on every core, and nothing else.
 double limitFloor(Pool& pool, const std::vector<forms::PictureRequest>& pictures)
 {
     std::vector<const QByteArray*> input;
@@ -288,7 +296,7 @@ double limitFloor(Pool& pool, const std::vector<forms::PictureRequest>& pictures
         input.push_back(&bytesOf(r.file));
     std::vector<QImage> out(pictures.size());
     const auto t0 = Clock::now();
-    pool.run(pictures.size(), [&](std::size_t i) { out[i] = atDrawnSize(decode(pictures[i].file, *input[i]), pictures[i].size); });
+    pool.run(pictures.size(), [&](std::size_t i) { out[i] = decodeAtDrawnSize(pictures[i], *input[i]); });
     const double ms = msSince(t0);
     return ms;
 }
@@ -317,7 +325,7 @@ QImage drawnPicture(const forms::PictureRequest& r)
     const auto key = std::tuple(r.file, r.size.width(), r.size.height());
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.emplace(key, atDrawnSize(decode(r.file, bytesOf(r.file)), r.size)).first;
+        it = cache.emplace(key, decodeAtDrawnSize(r, bytesOf(r.file))).first;
     return it->second;
 }
 
@@ -693,7 +701,7 @@ int main(int argc, char* argv[])
     std::erase_if(openingOrder, [](const std::string& f) { return samples[f].empty(); });
     for (const std::string& figure : openingOrder) {
         const auto s = summarize(samples[figure]);
-        printRow(figure, "ms", s, "limit: its pictures decoded+scaled on all cores", summarize(samples["limit " + figure]),
+        printRow(figure, "ms", s, "limit: its pictures decoded to drawn size on all cores", summarize(samples["limit " + figure]),
                  "<= 1.5");
     }
     for (const std::string& figure : openingOrder) {

@@ -1,5 +1,7 @@
 #include "PictureDecoder.h"
 
+#include "AreaShrinker.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -32,6 +35,18 @@ using Bytes = std::span<const unsigned char>;
 
 // A side longer than this is a damaged header, not a scanned page.
 constexpr int kMaxSide = 16384;
+
+// A picture asked for at a size no larger either way than its own is shrunk as it is decoded.
+bool shrinksTo(QSize natural, QSize size)
+{
+    return !size.isEmpty() && size != natural && size.width() <= natural.width() && size.height() <= natural.height();
+}
+
+PictureError noMemory(std::string_view name, QSize size)
+{
+    return PictureError(name, "no memory for a " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                  " image");
+}
 
 bool startsWith(Bytes file, std::initializer_list<unsigned char> signature)
 {
@@ -59,7 +74,7 @@ T readLittleEndian(Bytes file, std::size_t offset)
     return qFromLittleEndian<T>(file.data() + offset);
 }
 
-QImage decodeBmp(std::string_view name, Bytes file)
+QImage decodeBmp(std::string_view name, Bytes file, QSize size)
 {
     if (file.size() < kBmpHeadersSize)
         throw PictureError(name, "BMP file of " + std::to_string(file.size()) + " bytes is shorter than its headers");
@@ -104,14 +119,30 @@ QImage decodeBmp(std::string_view name, Bytes file)
                                      std::to_string(pixelBytes) + " bytes of pixels but the file holds " +
                                      std::to_string(file.size() - kBmpHeadersSize));
 
+    // The file stores the bottom row first, each pixel as B,G,R.
+    const unsigned char* source = file.data() + kBmpHeadersSize;
+    if (shrinksTo({width, height}, size)) {
+        AreaShrinker shrinker({width, height}, size, true);
+        if (!shrinker.hasImage())
+            throw noMemory(name, size);
+        std::vector<std::uint8_t> row(std::size_t(width) * 4);
+        for (int y = 0; y < height; ++y, source += stride) {
+            for (std::size_t x = 0; x < std::size_t(width); ++x) {
+                row[4 * x] = source[3 * x];
+                row[4 * x + 1] = source[3 * x + 1];
+                row[4 * x + 2] = source[3 * x + 2];
+            }
+            shrinker.addRow(row.data());
+        }
+        return shrinker.take();
+    }
+
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
-        throw PictureError(name, "no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " image");
+        throw noMemory(name, {width, height});
 
     uchar* const bits = image.bits();
     const auto bytesPerLine = std::size_t(image.bytesPerLine());
-    const unsigned char* source = file.data() + kBmpHeadersSize;
-    // The file stores the bottom row first, each pixel as B,G,R.
     for (int y = height - 1; y >= 0; --y, source += stride) {
         auto* target = reinterpret_cast<QRgb*>(bits + std::size_t(y) * bytesPerLine);
         const unsigned char* pixel = source;
@@ -215,7 +246,7 @@ void checkJpegFrame(std::string_view name, const jpeg_decompress_struct& cinfo, 
         throw PictureError(name, sideFault("JPEG", "height", cinfo.image_height));
 }
 
-QImage decodeJpeg(std::string_view name, Bytes file)
+QImage decodeJpeg(std::string_view name, Bytes file, QSize size)
 {
     JpegSession session{};
     jpeg_decompress_struct& cinfo = session.cinfo;
@@ -245,10 +276,33 @@ QImage decodeJpeg(std::string_view name, Bytes file)
     if (!started || cinfo.output_components != 4)
         throw PictureError(name, "JPEG decoder did not start");
 
-    QImage image(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    const QSize natural(int(cinfo.output_width), int(cinfo.output_height));
+    if (shrinksTo(natural, size)) {
+        AreaShrinker shrinker(natural, size, false);
+        if (!shrinker.hasImage())
+            throw noMemory(name, size);
+        const std::size_t rowBytes = std::size_t(natural.width()) * 4;
+        std::vector<std::uint8_t> band(rowBytes * kRowsPerRead);
+        if (!runJpegStep(errors, [&] {
+                JSAMPROW rows[kRowsPerRead];
+                for (JDIMENSION i = 0; i < kRowsPerRead; ++i)
+                    rows[i] = band.data() + i * rowBytes;
+                while (cinfo.output_scanline < cinfo.output_height) {
+                    const JDIMENSION count = jpeg_read_scanlines(&cinfo, rows, kRowsPerRead);
+                    if (count == 0)
+                        break;
+                    for (JDIMENSION i = 0; i < count; ++i)
+                        shrinker.addRow(rows[i]);
+                }
+                jpeg_finish_decompress(&cinfo);
+            }))
+            throw libjpegFault();
+        return shrinker.take();
+    }
+
+    QImage image(natural, QImage::Format_RGB32);
     if (image.isNull())
-        throw PictureError(name, "no memory for a " + std::to_string(cinfo.output_width) + "x" +
-                                     std::to_string(cinfo.output_height) + " image");
+        throw noMemory(name, natural);
     uchar* const bits = image.bits();
     const auto bytesPerLine = std::size_t(image.bytesPerLine());
 
@@ -271,15 +325,29 @@ QImage decodeJpeg(std::string_view name, Bytes file)
 
 } // namespace
 
-QImage decodePicture(std::string_view name, std::span<const unsigned char> file)
+QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size)
 {
     if (file.empty())
         throw PictureError(name, "the file is empty");
+    QImage image;
     if (startsWith(file, {'B', 'M'}))
-        return decodeBmp(name, file);
-    if (startsWith(file, {0xFF, 0xD8, 0xFF}))
-        return decodeJpeg(name, file);
-    throw PictureError(name, "neither a BMP nor a JPEG file");
+        image = decodeBmp(name, file, size);
+    else if (startsWith(file, {0xFF, 0xD8, 0xFF}))
+        image = decodeJpeg(name, file, size);
+    else
+        throw PictureError(name, "neither a BMP nor a JPEG file");
+    // Pictures drawn larger than they are (the small button pictures) are scaled from the whole.
+    if (!size.isEmpty() && image.size() != size) {
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (image.isNull())
+            throw noMemory(name, size);
+    }
+    return image;
+}
+
+QImage decodePicture(std::string_view name, std::span<const unsigned char> file)
+{
+    return decodePicture(name, file, QSize());
 }
 
 } // namespace forms

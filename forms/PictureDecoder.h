@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QSize>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,4 +16,8 @@ private:
 };
 // Decodes one complete BMP or JPEG file, recognised by its first bytes. The image is Format_RGB32.
 QImage decodePicture(std::string_view name, std::span<const unsigned char> file);
+// The same, brought to size (an empty size keeps the natural one). A picture no larger either way
+// than its own is shrunk as its rows are decoded, with no copy at full size; one drawn larger is
+// scaled smoothly from the whole.
+QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size);
 }

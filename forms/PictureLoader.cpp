@@ -4,16 +4,21 @@
 #include "PictureDecoder.h"
 
 #include <QResource>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <exception>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace forms {
@@ -23,7 +28,7 @@ namespace {
 struct Job {
     PictureRequest request;
     QImage image;
-    std::optional<PictureError> error;
+    std::exception_ptr error; // what the job raised, raised again on the calling thread
 };
 
 // A picture's file is read straight from the program's image when it is stored uncompressed. Once
@@ -59,16 +64,39 @@ void runJob(Job& job)
         if (bytes.isEmpty())
             throw PictureError(file.toStdString(), "no such built-in picture");
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-        QImage image = decodePicture(file.toStdString(), {data, static_cast<std::size_t>(bytes.size())});
+        job.image = decodePicture(file.toStdString(), {data, static_cast<std::size_t>(bytes.size())}, job.request.size);
         if (resource.compressionAlgorithm() == QResource::NoCompression)
             releaseFilePages(bytes);
-        const QSize size = job.request.size;
-        if (!size.isEmpty() && image.size() != size)
-            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        job.image = std::move(image);
-    } catch (const PictureError& e) {
-        job.error = e;
+    } catch (...) {
+        job.error = std::current_exception();
     }
+}
+
+// Runs every job, the calling thread taking its share: as many pool threads help as there are jobs
+// left for them, and no more, so a screen of three pictures wakes two threads, not every core's.
+void runInParallel(std::vector<Job>& jobs)
+{
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            runJob(jobs[i]);
+    };
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int helpers = std::min(int(jobs.size()) - 1, std::max(0, pool.maxThreadCount() - 1));
+    QSemaphore finished;
+    for (int i = 0; i < helpers; ++i)
+        pool.start([&] {
+            work();
+            finished.release();
+        });
+    work();
+    finished.acquire(helpers);
+#ifdef __GLIBC__
+    // Each helper decoded in a heap of its own; what the decoders used there is free now, but would
+    // stay resident (below the trim threshold) in every one of those heaps.
+    if (helpers > 0)
+        malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -94,17 +122,14 @@ std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests)
         if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.request == request; }))
             jobs.push_back({request, {}, {}});
     }
-    if (jobs.size() == 1)
-        runJob(jobs.front());
-    else
-        QtConcurrent::blockingMap(jobs, runJob);
+    runInParallel(jobs);
 
     std::vector<QImage> images;
     images.reserve(requests.size());
     for (const PictureRequest& request : requests) {
         const Job& job = *std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) { return j.request == request; });
         if (job.error)
-            throw *job.error;
+            std::rethrow_exception(job.error);
         images.push_back(job.image);
     }
     return images;

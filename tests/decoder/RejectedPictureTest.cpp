@@ -25,13 +25,17 @@ TEST_P(RejectedPicture, RaisesPictureErrorNamingThePictureAndTheFault)
     const RejectionCase& rejection = GetParam();
     const std::string name = "pictures/" + rejection.name + ".bin";
     const Bytes file = rejection.make();
-    try {
-        const QImage image = forms::decodePicture(name, file);
-        FAIL() << "decoded to a " << image.width() << "x" << image.height() << " image";
-    } catch (const forms::PictureError& error) {
-        EXPECT_EQ(error.picture(), name);
-        EXPECT_THAT(error.what(), HasSubstr(name));
-        EXPECT_THAT(error.what(), HasSubstr(rejection.fault));
+    // At its own size, and shrunk as it is decoded.
+    for (const QSize size : {QSize(), QSize(1, 1)}) {
+        SCOPED_TRACE(size.isEmpty() ? "natural size" : "shrunk to 1x1");
+        try {
+            const QImage image = forms::decodePicture(name, file, size);
+            ADD_FAILURE() << "decoded to a " << image.width() << "x" << image.height() << " image";
+        } catch (const forms::PictureError& error) {
+            EXPECT_EQ(error.picture(), name);
+            EXPECT_THAT(error.what(), HasSubstr(name));
+            EXPECT_THAT(error.what(), HasSubstr(rejection.fault));
+        }
     }
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+namespace forms {
+
+// Shrinks a picture to a smaller size as its rows arrive, one after another: each target pixel is
+// the average of the source area that it covers, partial pixels counted by the part covered. Only
+// two target rows of sums are kept, never the source picture, so a page can be brought to its drawn
+// size while it is being decoded.
+class AreaShrinker {
+public:
+    // Both sides of target lie in 1..the same side of source. With bottomUp, the rows arrive bottom
+    // row first. The target image is allocated here; it is null when there is no memory for it.
+    AreaShrinker(QSize source, QSize target, bool bottomUp);
+
+    // The next source row, as source.width() pixels of 4 bytes: blue, green, red, then one ignored.
+    void addRow(const std::uint8_t* bgrx);
+
+    // Every source row has been added.
+    bool complete() const { return rowsIn_ == source_.height(); }
+
+    // The target picture, Format_RGB32. Call once, when complete.
+    QImage take() { return std::move(image_); }
+    bool hasImage() const { return !image_.isNull(); }
+
+private:
+    // Weights are fixed-point: the parts of one target pixel add up to exactly kOne.
+    static constexpr int kShift = 12;
+    static constexpr std::uint32_t kOne = 1u << kShift;
+
+    void emitRow();
+
+    QSize source_;
+    QSize target_;
+    bool bottomUp_;
+    QImage image_;
+    // Every target pixel across is the weighted sum of taps_ source pixels from its first one on;
+    // weights past the end of its span are zero. Its weights are at taps_ * i.
+    int taps_ = 0;
+    std::vector<int> firstColumns_;
+    std::vector<float> columnWeights_;
+    // Both have taps_ zero pixels at the end, so that every span can read taps_ pixels.
+    std::vector<float> current_; // weighted sums, channel by channel, of the row being filled
+    std::vector<float> next_;    // and of the one below it, where a source row straddles both
+    int rowsIn_ = 0;
+    int rowsOut_ = 0;
+};
+
+} // namespace forms
