@@ -20,6 +20,9 @@ void configureApplication(QApplication& app)
     // A screen's pictures are large blocks, freed when it is unloaded. Kept out of the heap, they
     // go back to the system at once instead of leaving the heap as large as the largest screen.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The threads that decode a screen's pictures share two heaps rather than taking one each,
+    // which would keep what the decoders used there resident after every screen.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     // Qt's Windows style: the classic look of the system the book's reader was first made for.
     // (Fusion, in Qt 6.4, also keeps some memory for every window ever shown.)

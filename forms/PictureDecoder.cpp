@@ -64,6 +64,8 @@ std::string sideFault(std::string_view format, std::string_view side, long long 
 // BITMAPFILEHEADER (14 bytes) followed by BITMAPINFOHEADER (40 bytes); the pixels follow at once.
 constexpr std::size_t kBmpHeadersSize = 54;
 constexpr std::uint32_t kBmpInfoHeaderSize = 40;
+// How often the decoding of a BMP tells how far it has read.
+constexpr int kRowsPerReport = 16;
 
 // Once both sides are within kMaxSide, the pixel array size cannot overflow.
 static_assert((std::uint64_t{kMaxSide} * 3 + 3) * kMaxSide <= SIZE_MAX);
@@ -74,7 +76,7 @@ T readLittleEndian(Bytes file, std::size_t offset)
     return qFromLittleEndian<T>(file.data() + offset);
 }
 
-QImage decodeBmp(std::string_view name, Bytes file, QSize size)
+QImage decodeBmp(std::string_view name, Bytes file, QSize size, const ReadProgress& progress)
 {
     if (file.size() < kBmpHeadersSize)
         throw PictureError(name, "BMP file of " + std::to_string(file.size()) + " bytes is shorter than its headers");
@@ -133,6 +135,8 @@ QImage decodeBmp(std::string_view name, Bytes file, QSize size)
                 row[4 * x + 2] = source[3 * x + 2];
             }
             shrinker.addRow(row.data());
+            if (progress && y % kRowsPerReport == kRowsPerReport - 1)
+                progress(source + stride);
         }
         return shrinker.take();
     }
@@ -148,6 +152,8 @@ QImage decodeBmp(std::string_view name, Bytes file, QSize size)
         const unsigned char* pixel = source;
         for (int x = 0; x < width; ++x, pixel += 3)
             target[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+        if (progress && y % kRowsPerReport == 0)
+            progress(source + stride);
     }
     return image;
 }
@@ -246,7 +252,7 @@ void checkJpegFrame(std::string_view name, const jpeg_decompress_struct& cinfo, 
         throw PictureError(name, sideFault("JPEG", "height", cinfo.image_height));
 }
 
-QImage decodeJpeg(std::string_view name, Bytes file, QSize size)
+QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgress& progress)
 {
     JpegSession session{};
     jpeg_decompress_struct& cinfo = session.cinfo;
@@ -293,6 +299,8 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size)
                         break;
                     for (JDIMENSION i = 0; i < count; ++i)
                         shrinker.addRow(rows[i]);
+                    if (progress)
+                        progress(cinfo.src->next_input_byte);
                 }
                 jpeg_finish_decompress(&cinfo);
             }))
@@ -315,6 +323,8 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size)
                     rows[i] = bits + std::size_t(first + i) * bytesPerLine;
                 if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
                     break;
+                if (progress)
+                    progress(cinfo.src->next_input_byte);
             }
             // Fails if any row is missing, and reads on to the end-of-image marker.
             jpeg_finish_decompress(&cinfo);
@@ -325,15 +335,16 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size)
 
 } // namespace
 
-QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size)
+QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size,
+                     const ReadProgress& progress)
 {
     if (file.empty())
         throw PictureError(name, "the file is empty");
     QImage image;
     if (startsWith(file, {'B', 'M'}))
-        image = decodeBmp(name, file, size);
+        image = decodeBmp(name, file, size, progress);
     else if (startsWith(file, {0xFF, 0xD8, 0xFF}))
-        image = decodeJpeg(name, file, size);
+        image = decodeJpeg(name, file, size, progress);
     else
         throw PictureError(name, "neither a BMP nor a JPEG file");
     // Pictures drawn larger than they are (the small button pictures) are scaled from the whole.

@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -16,8 +17,11 @@ private:
 };
 // Decodes one complete BMP or JPEG file, recognised by its first bytes. The image is Format_RGB32.
 QImage decodePicture(std::string_view name, std::span<const unsigned char> file);
+// Told, as decoding goes on, that the bytes of the file before upTo will not be read again.
+using ReadProgress = std::function<void(const unsigned char* upTo)>;
 // The same, brought to size (an empty size keeps the natural one). A picture no larger either way
 // than its own is shrunk as its rows are decoded, with no copy at full size; one drawn larger is
 // scaled smoothly from the whole.
-QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size);
+QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size,
+                     const ReadProgress& progress = {});
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <span>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -31,19 +32,45 @@ struct Job {
     std::exception_ptr error; // what the job raised, raised again on the calling thread
 };
 
-// A picture's file is read straight from the program's image when it is stored uncompressed. Once
-// it is decoded, its pages need not stay resident: they come back from the file if it is decoded
-// again. Only the pages that hold nothing but this file are let go.
-void releaseFilePages([[maybe_unused]] const QByteArray& bytes)
-{
+// A picture's file is read straight from the program's image when it is stored uncompressed. The
+// pages already decoded need not stay resident: they come back from the file if it is decoded again.
+// Only the pages that hold nothing but this file are let go, a stretch at a time as decoding goes on,
+// so that a screen's files are not all resident at once while its pictures decode.
+class FilePages {
+public:
+    explicit FilePages(std::span<const unsigned char> file) : file_(file), releasedUpTo_(pageAbove(file.data())) {}
+
+    void releaseBefore(const unsigned char* upTo)
+    {
 #ifdef Q_OS_UNIX
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto begin = (std::uintptr_t(bytes.constData()) + page - 1) & ~(page - 1);
-    const auto end = (std::uintptr_t(bytes.constData()) + std::uintptr_t(bytes.size())) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+        const std::uintptr_t end = pageBelow(std::min(upTo, file_.data() + file_.size()));
+        if (end >= releasedUpTo_ + kStretch || (upTo == file_.data() + file_.size() && end > releasedUpTo_)) {
+            madvise(reinterpret_cast<void*>(releasedUpTo_), end - releasedUpTo_, MADV_DONTNEED);
+            releasedUpTo_ = end;
+        }
+#else
+        Q_UNUSED(upTo);
 #endif
-}
+    }
+    void releaseAll() { releaseBefore(file_.data() + file_.size()); }
+
+private:
+    static constexpr std::uintptr_t kStretch = 256 * 1024;
+    static std::uintptr_t pageSize()
+    {
+#ifdef Q_OS_UNIX
+        static const auto size = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        return size;
+#else
+        return 4096;
+#endif
+    }
+    static std::uintptr_t pageBelow(const unsigned char* p) { return std::uintptr_t(p) & ~(pageSize() - 1); }
+    static std::uintptr_t pageAbove(const unsigned char* p) { return pageBelow(p + pageSize() - 1); }
+
+    std::span<const unsigned char> file_;
+    std::uintptr_t releasedUpTo_;
+};
 
 QResource resourceOf(const QString& file)
 {
@@ -63,10 +90,15 @@ void runJob(Job& job)
         const QByteArray bytes = bytesOf(resource);
         if (bytes.isEmpty())
             throw PictureError(file.toStdString(), "no such built-in picture");
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-        job.image = decodePicture(file.toStdString(), {data, static_cast<std::size_t>(bytes.size())}, job.request.size);
-        if (resource.compressionAlgorithm() == QResource::NoCompression)
-            releaseFilePages(bytes);
+        const std::span data(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
+        if (resource.compressionAlgorithm() != QResource::NoCompression) {
+            job.image = decodePicture(file.toStdString(), data, job.request.size);
+        } else {
+            FilePages pages(data);
+            job.image = decodePicture(file.toStdString(), data, job.request.size,
+                                      [&pages](const unsigned char* upTo) { pages.releaseBefore(upTo); });
+            pages.releaseAll();
+        }
     } catch (...) {
         job.error = std::current_exception();
     }

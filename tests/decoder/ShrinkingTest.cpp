@@ -187,4 +187,26 @@ TEST(DecodingToASize, APictureDrawnLargerIsScaledSmoothlyFromTheWhole)
     }
 }
 
+// The loader lets go of the part of a file already decoded; what it is told must lie in the file and
+// only move forward, and telling it must change nothing in the picture.
+TEST(DecodingToASize, TellsHowFarIntoTheFileItHasRead)
+{
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"page.bmp", fixtures::makeBmp({.width = 64, .height = 90})},
+        {"page.jpg", fixtures::makeJpeg({.width = 64, .height = 90})},
+    };
+    for (const auto& [name, file] : files)
+        for (const QSize size : {QSize(), QSize(30, 40)}) {
+            SCOPED_TRACE(name + (size.isEmpty() ? " at its own size" : " shrunk"));
+            std::vector<const unsigned char*> reports;
+            const QImage image =
+                forms::decodePicture(name, file, size, [&](const unsigned char* upTo) { reports.push_back(upTo); });
+            EXPECT_EQ(image, forms::decodePicture(name, file, size));
+            ASSERT_GE(reports.size(), 2u);
+            EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+            EXPECT_GT(reports.front(), file.data());
+            EXPECT_LE(reports.back(), file.data() + file.size());
+        }
+}
+
 } // namespace
