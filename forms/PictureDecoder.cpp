@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -283,36 +284,23 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgr
         throw PictureError(name, "JPEG decoder did not start");
 
     const QSize natural(int(cinfo.output_width), int(cinfo.output_height));
+    // Shrunk, the rows pass through a band of kRowsPerRead rows; otherwise they go straight into the image.
+    std::optional<AreaShrinker> shrinker;
+    QImage image;
+    std::vector<std::uint8_t> band;
+    std::size_t rowBytes = std::size_t(natural.width()) * 4;
     if (shrinksTo(natural, size)) {
-        AreaShrinker shrinker(natural, size, false);
-        if (!shrinker.hasImage())
+        shrinker.emplace(natural, size, false);
+        if (!shrinker->hasImage())
             throw noMemory(name, size);
-        const std::size_t rowBytes = std::size_t(natural.width()) * 4;
-        std::vector<std::uint8_t> band(rowBytes * kRowsPerRead);
-        if (!runJpegStep(errors, [&] {
-                JSAMPROW rows[kRowsPerRead];
-                for (JDIMENSION i = 0; i < kRowsPerRead; ++i)
-                    rows[i] = band.data() + i * rowBytes;
-                while (cinfo.output_scanline < cinfo.output_height) {
-                    const JDIMENSION count = jpeg_read_scanlines(&cinfo, rows, kRowsPerRead);
-                    if (count == 0)
-                        break;
-                    for (JDIMENSION i = 0; i < count; ++i)
-                        shrinker.addRow(rows[i]);
-                    if (progress)
-                        progress(cinfo.src->next_input_byte);
-                }
-                jpeg_finish_decompress(&cinfo);
-            }))
-            throw libjpegFault();
-        return shrinker.take();
+        band.resize(rowBytes * kRowsPerRead);
+    } else {
+        image = QImage(natural, QImage::Format_RGB32);
+        if (image.isNull())
+            throw noMemory(name, natural);
+        rowBytes = std::size_t(image.bytesPerLine());
     }
-
-    QImage image(natural, QImage::Format_RGB32);
-    if (image.isNull())
-        throw noMemory(name, natural);
-    uchar* const bits = image.bits();
-    const auto bytesPerLine = std::size_t(image.bytesPerLine());
+    uchar* const bits = shrinker ? band.data() : image.bits();
 
     if (!runJpegStep(errors, [&] {
             JSAMPROW rows[kRowsPerRead];
@@ -320,9 +308,13 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgr
                 const JDIMENSION first = cinfo.output_scanline;
                 const JDIMENSION count = std::min(kRowsPerRead, cinfo.output_height - first);
                 for (JDIMENSION i = 0; i < count; ++i)
-                    rows[i] = bits + std::size_t(first + i) * bytesPerLine;
-                if (jpeg_read_scanlines(&cinfo, rows, count) == 0)
+                    rows[i] = bits + std::size_t(shrinker ? i : first + i) * rowBytes;
+                const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
+                if (read == 0)
                     break;
+                if (shrinker)
+                    for (JDIMENSION i = 0; i < read; ++i)
+                        shrinker->addRow(rows[i]);
                 if (progress)
                     progress(cinfo.src->next_input_byte);
             }
@@ -330,7 +322,7 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgr
             jpeg_finish_decompress(&cinfo);
         }))
         throw libjpegFault();
-    return image;
+    return shrinker ? shrinker->take() : image;
 }
 
 } // namespace
