@@ -3,6 +3,7 @@
 #include "ImageControl.h"
 #include "PictureDecoder.h"
 
+#include <QDir>
 #include <QResource>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -72,6 +73,32 @@ private:
     std::uintptr_t releasedUpTo_;
 };
 
+// The kernel maps file pages a block at a time, so decoding one picture can make its neighbours'
+// pages resident too, pictures of other screens among them. Once a screen's pictures are decoded,
+// none of the built-in files need stay resident: all of them lie in the program's read-only data,
+// whose pages come back from the program's file when they are read again.
+void releaseAllPictureFiles()
+{
+#ifdef Q_OS_UNIX
+    static const std::span<const unsigned char> span = [] {
+        const QString dir = QStringLiteral(":/pictures/");
+        const unsigned char* low = nullptr;
+        const unsigned char* high = nullptr;
+        for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+            const QResource file(dir + name);
+            const auto* data = file.data();
+            if (!data || file.compressionAlgorithm() != QResource::NoCompression)
+                continue;
+            low = !low ? data : std::min(low, data);
+            high = std::max(high, data + file.size());
+        }
+        return low ? std::span(low, high) : std::span<const unsigned char>();
+    }();
+    if (!span.empty())
+        FilePages(span).releaseAll();
+#endif
+}
+
 QResource resourceOf(const QString& file)
 {
     return QResource(QStringLiteral(":/pictures/") + file);
@@ -123,6 +150,7 @@ void runInParallel(std::vector<Job>& jobs)
         });
     work();
     finished.acquire(helpers);
+    releaseAllPictureFiles();
 #ifdef __GLIBC__
     // Each helper decoded in a heap of its own; what the decoders used there is free now, but would
     // stay resident (below the trim threshold) in every one of those heaps.

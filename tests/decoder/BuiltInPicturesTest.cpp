@@ -1,13 +1,22 @@
 #include "forms/PictureDecoder.h"
+#include "forms/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
+#include <QResource>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <span>
+#include <vector>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -43,6 +52,56 @@ TEST(BuiltInPictures, EachDecodesToItsStatedSize)
     }
     EXPECT_GT(pictures, 0) << "no picture under :/pictures";
 }
+
+#ifdef __linux__
+
+// Whether the page that holds p is mapped into this process now, from /proc/self/pagemap.
+bool mappedIn(const unsigned char* p)
+{
+    static const long page = sysconf(_SC_PAGESIZE);
+    FILE* pagemap = std::fopen("/proc/self/pagemap", "rb");
+    if (!pagemap)
+        return false;
+    std::uint64_t entry = 0;
+    const bool read = std::fseek(pagemap, long(std::uintptr_t(p) / std::uintptr_t(page) * 8), SEEK_SET) == 0 &&
+                      std::fread(&entry, sizeof entry, 1, pagemap) == 1;
+    std::fclose(pagemap);
+    return read && (entry >> 63) != 0;
+}
+
+// A screen's files are needed only while its pictures decode. Decoding one can map in its
+// neighbours' pages too, so a load lets every built-in file's pages go, not only its own.
+TEST(BuiltInPictures, AfterALoadNoPageOfAnyBuiltInFileStaysMappedIn)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<std::span<const unsigned char>> files;
+    QDirIterator entries(":/pictures", QDir::Files);
+    while (entries.hasNext()) {
+        const QResource file(entries.next());
+        ASSERT_EQ(file.compressionAlgorithm(), QResource::NoCompression) << file.fileName().toStdString();
+        files.emplace_back(file.data(), std::size_t(file.size()));
+    }
+    ASSERT_FALSE(files.empty());
+    // Every page of every file read, as by a screen that decoded them all.
+    unsigned sum = 0;
+    for (const auto file : files)
+        for (std::size_t i = 0; i < file.size(); i += std::size_t(page))
+            sum += *static_cast<const volatile unsigned char*>(&file[i]);
+    ASSERT_TRUE(mappedIn(files.front().data() + files.front().size() / 2)) << sum;
+
+    forms::loadPictures({{"titre-1.bmp", {376, 500}}, {"intro-01.jpg", {376, 500}}, {"tile.jpg", {}},
+                         {"next.bmp", {40, 40}}});
+
+    int stillMapped = 0;
+    for (const auto file : files) {
+        const auto first = (std::uintptr_t(file.data()) + std::uintptr_t(page) - 1) & ~std::uintptr_t(page - 1);
+        for (auto p = first; p + std::uintptr_t(page) <= std::uintptr_t(file.data() + file.size()); p += std::uintptr_t(page))
+            stillMapped += mappedIn(reinterpret_cast<const unsigned char*>(p));
+    }
+    EXPECT_EQ(stillMapped, 0);
+}
+
+#endif
 
 #else
 
