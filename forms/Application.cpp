@@ -39,9 +39,6 @@ void configureApplication(QApplication& app)
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
 
-    // The welcome screen's titles ask for a decorative face that is seldom installed.
-    QFont::insertSubstitution(QStringLiteral("Curlz MT"), QStringLiteral("Z003"));
-
     const QString icon = QStringLiteral(":/icon/olvenitique.ico");
     if (QFile::exists(icon))
         app.setWindowIcon(QIcon(icon));

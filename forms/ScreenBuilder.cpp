@@ -6,12 +6,14 @@
 #include "ScreenWindow.h"
 #include "ShapeControl.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace forms {
@@ -22,6 +24,23 @@ double devicePixelRatio()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// The families in which a label's face is drawn: the face itself where it is installed, else a face
+// of the same kind. The welcome screen's titles ask for a decorative face that is seldom installed;
+// URW's Z003 stands in for it, its OpenType copy first (its vendor tag reads UKWN), which opens in
+// half the time of its Type 1 copies. A face missing from the families would cost a fontconfig
+// query of its own on every first use, so the stand-in is named here and not as a substitution.
+QStringList familiesOf(const QString& face)
+{
+    static std::map<QString, QStringList> known;
+    const auto found = known.find(face);
+    if (found != known.end())
+        return found->second;
+    QStringList families {face};
+    if (face == QLatin1String("Curlz MT") && !QFontDatabase::hasFamily(face))
+        families = {QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003")};
+    return known.emplace(face, families).first->second;
 }
 
 class Build {
@@ -80,7 +99,8 @@ private:
             l->setAlignment(Qt::AlignTop | (c.alignment == Alignment::Centred ? Qt::AlignHCenter : Qt::AlignLeft));
             l->setAutoFillBackground(c.backStyle == BackStyle::Opaque);
             if (c.font) {
-                QFont f(c.font->face);
+                QFont f;
+                f.setFamilies(familiesOf(c.font->face));
                 f.setPointSizeF(c.font->points);
                 f.setWeight(QFont::Weight(c.font->weight));
                 l->setFont(f);

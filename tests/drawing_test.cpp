@@ -5,6 +5,8 @@
 #include "forms/PictureLoader.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPalette>
 #include <QWidget>
@@ -66,6 +68,21 @@ TEST(Welcome, TransparentLabelsShowTheTilesAroundTheirLetters)
     QWidget& suite = h.control(u"frmdepart"_s, u"Label2"_s);
     const QPoint p = suite.geometry().topRight() + QPoint(-2, 60);
     EXPECT_EQ(shot.pixel(p), tileAt(tile, p));
+}
+
+TEST(Welcome, TitlesAreDrawnInTheirDecorativeFaceOrItsStandIn)
+{
+    Harness h;
+    h.start();
+    const bool installed = QFontDatabase::hasFamily(u"Curlz MT"_s);
+    for (const auto& [name, points] : {std::pair {u"Label1"_s, 48.0}, {u"Label2"_s, 48.0}, {u"Label3"_s, 14.25}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QFontInfo drawn(h.control(u"frmdepart"_s, name).font());
+        EXPECT_TRUE(drawn.family().startsWith(installed ? u"Curlz MT"_s : u"Z003"_s)) << drawn.family().toStdString();
+        EXPECT_DOUBLE_EQ(drawn.pointSizeF(), points);
+    }
+    // The button keeps the program's own face.
+    EXPECT_EQ(QFontInfo(h.control(u"frmdepart"_s, u"Command1"_s).font()).family(), u"Liberation Sans"_s);
 }
 
 TEST(Menu, TheExitPictureStandsAtItsNaturalSizeInsideItsBorder)
