@@ -10,6 +10,7 @@
 #include "testing/CallHook.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -254,6 +255,13 @@ void Runtime::destroyWindow(Form& form)
     loaded->window->hide();
     for (ImageControl* image : loaded->window->findChildren<ImageControl*>())
         image->releasePicture();
+    // Its backing store, as large as its client area, is let go now: shrunk to a pixel, so that
+    // the screen shown next does not load beside it.
+    if (QBackingStore* store = loaded->window->backingStore()) {
+        store->resize(QSize(1, 1));
+        store->beginPaint(QRegion(0, 0, 1, 1));
+        store->endPaint();
+    }
     loaded->window->deleteLater();
 }
 

@@ -4,7 +4,11 @@
 #include "forms/Form.h"
 #include "shell/Screen.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,11 +60,17 @@ public:
 struct ProbeScreens {
     Probe* alpha = nullptr;
     Probe* beta = nullptr;
+    std::function<void(Probe&)> betaLoad; // beta's Load from the time it is made
 
     void registerInto(Runtime& runtime)
     {
         runtime.registerScreen(u"alpha"_s, [this] { auto p = std::make_unique<Probe>("alpha"); alpha = p.get(); return p; });
-        runtime.registerScreen(u"beta"_s, [this] { auto p = std::make_unique<Probe>("beta"); beta = p.get(); return p; });
+        runtime.registerScreen(u"beta"_s, [this] {
+            auto p = std::make_unique<Probe>("beta");
+            p->load = betaLoad;
+            beta = p.get();
+            return p;
+        });
     }
 };
 
@@ -114,6 +124,36 @@ TEST_F(RuntimeTest, BetweenTheTwoStepsOfASwitchNoScreenIsLoadedAndTheProgramGoes
     EXPECT_EQ(screens.alpha->trace, std::vector<QString> {u"after unload"_s}) << "the handler goes on after unloading its own screen";
     EXPECT_EQ(harness.shown(), u"beta"_s);
     EXPECT_FALSE(harness.exitStatus());
+}
+
+TEST_F(RuntimeTest, AScreenUnloadedByItsOwnClickLetsItsBackingStoreGoBeforeTheNextLoads)
+{
+    harness.start(u"alpha"_s);
+    QPointer<QWidget> old = harness.runtime().window(u"alpha"_s);
+    ASSERT_TRUE(old);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(old));
+    old->repaint();
+    ASSERT_TRUE(old->backingStore());
+    const QSize client = old->size();
+    ASSERT_EQ(old->backingStore()->size(), client);
+    QSize storeWhileBetaLoads;
+    screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
+    screens.betaLoad = [&](Probe&) {
+        ASSERT_TRUE(old) << "the window whose click runs is deleted only once the click is over";
+        EXPECT_FALSE(old->isVisible());
+        storeWhileBetaLoads = old->backingStore()->size();
+    };
+    harness.click(u"Go"_s);
+
+    EXPECT_EQ(harness.shown(), u"beta"_s);
+    EXPECT_LT(storeWhileBetaLoads.width() * storeWhileBetaLoads.height(), client.width() * client.height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(old);
+    // The new screen's window paints into a store of its own full size.
+    QWidget& next = harness.window(u"beta"_s);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    next.repaint();
+    EXPECT_EQ(next.backingStore()->size(), next.size());
 }
 
 TEST_F(RuntimeTest, EndStopsTheHandlerAndEndsWithoutUnloading)
