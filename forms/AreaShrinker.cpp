@@ -28,6 +28,38 @@ AreaShrinker::AreaShrinker(QSize source, QSize target, bool bottomUp)
     Q_ASSERT(target.height() >= 1 && target.height() <= source.height());
     if (image_.isNull())
         return;
+    bits_ = image_.bits();
+    bytesPerLine_ = image_.bytesPerLine();
+    lastRow_ = target.height();
+    prepareColumns();
+}
+
+AreaShrinker::AreaShrinker(QSize source, QSize target, bool bottomUp, uchar* bits, qsizetype bytesPerLine, int first,
+                           int count)
+    : source_(source), target_(target), bottomUp_(bottomUp), bits_(bits), bytesPerLine_(bytesPerLine)
+{
+    Q_ASSERT(target.width() >= 1 && target.width() <= source.width());
+    Q_ASSERT(target.height() >= 1 && target.height() <= source.height());
+    Q_ASSERT(bits && bytesPerLine >= qsizetype(target.width()) * 4);
+    Q_ASSERT(first >= 0 && count >= 1 && first + count <= target.height());
+    rowsIn_ = sourceRows(source, target, first, count).first;
+    rowsOut_ = first;
+    lastRow_ = first + count;
+    prepareColumns();
+}
+
+std::pair<int, int> AreaShrinker::sourceRows(QSize source, QSize target, int first, int count)
+{
+    // Down, a source row is h units high and a target row H units.
+    const long long H = source.height();
+    const long long h = target.height();
+    return {int(first * H / h), int(((first + count) * H + h - 1) / h)};
+}
+
+void AreaShrinker::prepareColumns()
+{
+    const QSize source = source_;
+    const QSize target = target_;
     // Across, a source pixel is w units wide and a target pixel W units, so both rows are W*w units.
     const long long W = source.width();
     const long long w = target.width();
@@ -67,9 +99,11 @@ void AreaShrinker::addRow(const std::uint8_t* bgrx)
     const long long bottom = top + h;
     const long long rowTop = rowsOut_ * H;
     const long long boundary = rowTop + H;
-    const float share =
-        float(shareBefore(std::min(bottom, boundary) - rowTop, H, kOne) - shareBefore(top - rowTop, H, kOne)) /
-        float(kOne);
+    // Only the first source row of a band can begin above the row it fills: its part above
+    // belongs to the band before.
+    const float share = float(shareBefore(std::min(bottom, boundary) - rowTop, H, kOne) -
+                              shareBefore(std::max(top, rowTop) - rowTop, H, kOne)) /
+                        float(kOne);
 
     const std::size_t n = std::size_t(source_.width()) * 4;
     float* const sums = current_.data();
@@ -92,7 +126,7 @@ void AreaShrinker::addRow(const std::uint8_t* bgrx)
 void AreaShrinker::emitRow()
 {
     const int y = bottomUp_ ? target_.height() - 1 - rowsOut_ : rowsOut_;
-    auto* const out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    auto* const out = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * bytesPerLine_);
     const float* const sums = current_.data();
     const int taps = taps_;
     const auto pixel = [&](std::size_t i) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -77,7 +78,36 @@ T readLittleEndian(Bytes file, std::size_t offset)
     return qFromLittleEndian<T>(file.data() + offset);
 }
 
-QImage decodeBmp(std::string_view name, Bytes file, QSize size, const ReadProgress& progress)
+// A file row of B,G,R pixels, as pixels of four bytes: B,G,R and one that the shrinker ignores.
+// All but the last pixel are copied four bytes at a time, the fourth being the next pixel's blue;
+// the last one byte by byte, as nothing of the file may lie after it.
+void toFourBytePixels(const unsigned char* source, int width, std::uint8_t* out)
+{
+    const std::size_t last = std::size_t(width) - 1;
+    for (std::size_t x = 0; x < last; ++x)
+        std::memcpy(out + 4 * x, source + 3 * x, 4);
+    std::memcpy(out + 4 * last, source + 3 * last, 3);
+}
+
+// The same row as opaque QRgb pixels.
+void toRgb32(const unsigned char* source, int width, QRgb* out)
+{
+    const std::size_t last = std::size_t(width) - 1;
+    for (std::size_t x = 0; x < last; ++x)
+        out[x] = 0xff000000u | (qFromLittleEndian<std::uint32_t>(source + 3 * x) & 0x00ffffffu);
+    const unsigned char* pixel = source + 3 * last;
+    out[last] = qRgb(pixel[2], pixel[1], pixel[0]);
+}
+
+// Where a BMP's pixels are, once its headers have been checked.
+struct BmpPixels {
+    int width;
+    int height;
+    std::size_t stride;         // bytes from one stored row to the next
+    const unsigned char* rows;  // the bottom row first, each pixel as B,G,R
+};
+
+BmpPixels readBmpHeaders(std::string_view name, Bytes file)
 {
     if (file.size() < kBmpHeadersSize)
         throw PictureError(name, "BMP file of " + std::to_string(file.size()) + " bytes is shorter than its headers");
@@ -122,23 +152,32 @@ QImage decodeBmp(std::string_view name, Bytes file, QSize size, const ReadProgre
                                      std::to_string(pixelBytes) + " bytes of pixels but the file holds " +
                                      std::to_string(file.size() - kBmpHeadersSize));
 
-    // The file stores the bottom row first, each pixel as B,G,R.
-    const unsigned char* source = file.data() + kBmpHeadersSize;
+    return {width, height, stride, file.data() + kBmpHeadersSize};
+}
+
+// Adds the stored rows from..to of a BMP to a shrinker, telling as it reads how far it has come.
+void shrinkRows(AreaShrinker& shrinker, const BmpPixels& bmp, int from, int to, const ReadProgress& progress)
+{
+    std::vector<std::uint8_t> row(std::size_t(bmp.width) * 4);
+    const unsigned char* source = bmp.rows + std::size_t(from) * bmp.stride;
+    for (int y = from; y < to; ++y, source += bmp.stride) {
+        toFourBytePixels(source, bmp.width, row.data());
+        shrinker.addRow(row.data());
+        if (progress && (y - from) % kRowsPerReport == kRowsPerReport - 1)
+            progress(source + bmp.stride);
+    }
+}
+
+QImage decodeBmp(std::string_view name, Bytes file, QSize size, const ReadProgress& progress)
+{
+    const BmpPixels bmp = readBmpHeaders(name, file);
+    const auto [width, height, stride, rows] = bmp;
+    const unsigned char* source = rows;
     if (shrinksTo({width, height}, size)) {
         AreaShrinker shrinker({width, height}, size, true);
         if (!shrinker.hasImage())
             throw noMemory(name, size);
-        std::vector<std::uint8_t> row(std::size_t(width) * 4);
-        for (int y = 0; y < height; ++y, source += stride) {
-            for (std::size_t x = 0; x < std::size_t(width); ++x) {
-                row[4 * x] = source[3 * x];
-                row[4 * x + 1] = source[3 * x + 1];
-                row[4 * x + 2] = source[3 * x + 2];
-            }
-            shrinker.addRow(row.data());
-            if (progress && y % kRowsPerReport == kRowsPerReport - 1)
-                progress(source + stride);
-        }
+        shrinkRows(shrinker, bmp, 0, height, progress);
         return shrinker.take();
     }
 
@@ -149,10 +188,7 @@ QImage decodeBmp(std::string_view name, Bytes file, QSize size, const ReadProgre
     uchar* const bits = image.bits();
     const auto bytesPerLine = std::size_t(image.bytesPerLine());
     for (int y = height - 1; y >= 0; --y, source += stride) {
-        auto* target = reinterpret_cast<QRgb*>(bits + std::size_t(y) * bytesPerLine);
-        const unsigned char* pixel = source;
-        for (int x = 0; x < width; ++x, pixel += 3)
-            target[x] = qRgb(pixel[2], pixel[1], pixel[0]);
+        toRgb32(source, width, reinterpret_cast<QRgb*>(bits + std::size_t(y) * bytesPerLine));
         if (progress && y % kRowsPerReport == 0)
             progress(source + stride);
     }
@@ -351,6 +387,64 @@ QImage decodePicture(std::string_view name, std::span<const unsigned char> file,
 QImage decodePicture(std::string_view name, std::span<const unsigned char> file)
 {
     return decodePicture(name, file, QSize());
+}
+
+// ---------------------------------------------------------------- in bands
+
+std::unique_ptr<BandedPicture> BandedPicture::plan(std::string_view name, std::span<const unsigned char> file,
+                                                   QSize size, int bands)
+{
+    if (!startsWith(file, {'B', 'M'}))
+        return nullptr;
+    const BmpPixels bmp = readBmpHeaders(name, file);
+    const QSize natural(bmp.width, bmp.height);
+    bands = std::min(bands, size.height());
+    if (!shrinksTo(natural, size) || bands < 2)
+        return nullptr;
+    std::unique_ptr<BandedPicture> plan(new BandedPicture);
+    plan->image_ = QImage(size, QImage::Format_RGB32);
+    if (plan->image_.isNull())
+        throw noMemory(name, size);
+    // Taken here, on one thread: bits() of the image counts a detach, which must not race.
+    plan->bits_ = plan->image_.bits();
+    plan->bytesPerLine_ = plan->image_.bytesPerLine();
+    plan->natural_ = natural;
+    plan->size_ = size;
+    plan->stride_ = bmp.stride;
+    plan->rows_ = bmp.rows;
+    for (int i = 0; i <= bands; ++i)
+        plan->firstRows_.push_back(int(static_cast<long long>(size.height()) * i / bands));
+    return plan;
+}
+
+int BandedPicture::bands() const
+{
+    return int(firstRows_.size()) - 1;
+}
+
+std::pair<int, int> BandedPicture::storedRowsOf(int band) const
+{
+    return AreaShrinker::sourceRows(natural_, size_, firstRows_.at(band), firstRows_.at(band + 1) - firstRows_.at(band));
+}
+
+std::span<const unsigned char> BandedPicture::bytesOf(int band) const
+{
+    const auto [from, to] = storedRowsOf(band);
+    return {rows_ + std::size_t(from) * stride_, rows_ + std::size_t(to) * stride_};
+}
+
+void BandedPicture::decode(int band, const ReadProgress& progress)
+{
+    const int first = firstRows_.at(band);
+    AreaShrinker shrinker(natural_, size_, true, bits_, bytesPerLine_, first, firstRows_.at(band + 1) - first);
+    const auto [from, to] = storedRowsOf(band);
+    shrinkRows(shrinker, {natural_.width(), natural_.height(), stride_, rows_}, from, to, progress);
+    Q_ASSERT(shrinker.complete());
+}
+
+QImage BandedPicture::take()
+{
+    return std::move(image_);
 }
 
 } // namespace forms

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <span>
 
 #ifdef Q_OS_UNIX
@@ -31,7 +32,21 @@ struct Job {
     PictureRequest request;
     QImage image;
     std::exception_ptr error; // what the job raised, raised again on the calling thread
+    // A large BMP shrunk to size is decoded a band per task, from its file's bytes.
+    std::unique_ptr<BandedPicture> banded;
+    QByteArray bytes;
+    bool mapped = false; // the bytes are the program's own, not an inflated copy
 };
+
+// One piece of work for a thread: a whole picture, or one band of one.
+struct Task {
+    Job* job;
+    int band; // or -1 for the whole picture
+    std::exception_ptr error;
+};
+
+// How much of a BMP's file one band reads, about: a page of the title pages is five bands.
+constexpr qsizetype kBandBytes = 256 * 1024;
 
 // A picture's file is read straight from the program's image when it is stored uncompressed. The
 // pages already decoded need not stay resident: they come back from the file if it is decoded again.
@@ -109,39 +124,79 @@ QByteArray bytesOf(const QResource& resource)
     return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
-void runJob(Job& job)
+// Where the pages of a picture's file may be let go as decoding goes through them.
+ReadProgress releasing(FilePages& pages)
+{
+    return [&pages](const unsigned char* upTo) { pages.releaseBefore(upTo); };
+}
+
+void runWhole(Job& job)
 {
     const QString& file = job.request.file;
-    try {
-        const QResource resource = resourceOf(file);
-        const QByteArray bytes = bytesOf(resource);
-        if (bytes.isEmpty())
-            throw PictureError(file.toStdString(), "no such built-in picture");
-        const std::span data(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
-        if (resource.compressionAlgorithm() != QResource::NoCompression) {
-            job.image = decodePicture(file.toStdString(), data, job.request.size);
-        } else {
-            FilePages pages(data);
-            job.image = decodePicture(file.toStdString(), data, job.request.size,
-                                      [&pages](const unsigned char* upTo) { pages.releaseBefore(upTo); });
-            pages.releaseAll();
-        }
-    } catch (...) {
-        job.error = std::current_exception();
+    const QResource resource = resourceOf(file);
+    const QByteArray bytes = bytesOf(resource);
+    if (bytes.isEmpty())
+        throw PictureError(file.toStdString(), "no such built-in picture");
+    const std::span data(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        job.image = decodePicture(file.toStdString(), data, job.request.size);
+    } else {
+        FilePages pages(data);
+        job.image = decodePicture(file.toStdString(), data, job.request.size, releasing(pages));
+        pages.releaseAll();
     }
 }
 
-// Runs every job, the calling thread taking its share: as many pool threads help as there are jobs
-// left for them, and no more, so a screen of three pictures wakes two threads, not every core's.
-void runInParallel(std::vector<Job>& jobs)
+void runTask(Task& task)
+{
+    try {
+        Job& job = *task.job;
+        if (task.band < 0) {
+            runWhole(job);
+        } else if (job.mapped) {
+            FilePages pages(job.banded->bytesOf(task.band));
+            job.banded->decode(task.band, releasing(pages));
+            pages.releaseAll();
+        } else {
+            job.banded->decode(task.band);
+        }
+    } catch (...) {
+        task.error = std::current_exception();
+    }
+}
+
+// A BMP drawn smaller than it is, and large enough, is planned here to be decoded in bands.
+void planBands(Job& job)
+{
+    if (job.request.size.isEmpty() || !job.request.file.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return;
+    const QResource resource = resourceOf(job.request.file);
+    job.bytes = bytesOf(resource);
+    const int bands = int((job.bytes.size() + kBandBytes / 2) / kBandBytes);
+    if (bands < 2)
+        return;
+    try {
+        job.banded = BandedPicture::plan(
+            job.request.file.toStdString(),
+            std::span(reinterpret_cast<const unsigned char*>(job.bytes.constData()), std::size_t(job.bytes.size())),
+            job.request.size, bands);
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+    job.mapped = resource.compressionAlgorithm() == QResource::NoCompression;
+}
+
+// Runs every task, the calling thread taking its share: as many pool threads help as there are
+// tasks left for them, and no more, so a screen of three pictures wakes two threads, not every core's.
+void runInParallel(std::vector<Task>& tasks)
 {
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();)
-            runJob(jobs[i]);
+        for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();)
+            runTask(tasks[i]);
     };
     QThreadPool& pool = *QThreadPool::globalInstance();
-    const int helpers = std::min(int(jobs.size()) - 1, std::max(0, pool.maxThreadCount() - 1));
+    const int helpers = std::min(int(tasks.size()) - 1, std::max(0, pool.maxThreadCount() - 1));
     QSemaphore finished;
     for (int i = 0; i < helpers; ++i)
         pool.start([&] {
@@ -178,11 +233,29 @@ PictureRequest pictureRequest(const Control& image, double devicePixelRatio)
 std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests)
 {
     std::vector<Job> jobs;
+    jobs.reserve(requests.size());
     for (const PictureRequest& request : requests) {
         if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.request == request; }))
-            jobs.push_back({request, {}, {}});
+            jobs.push_back({.request = request});
     }
-    runInParallel(jobs);
+    // The bands of the large pictures first, then the whole ones, so that no large one is left
+    // to the end.
+    std::vector<Task> tasks;
+    for (Job& job : jobs) {
+        planBands(job);
+        for (int band = 0; job.banded && band < job.banded->bands(); ++band)
+            tasks.push_back({&job, band, {}});
+    }
+    for (Job& job : jobs)
+        if (!job.banded && !job.error)
+            tasks.push_back({&job, -1, {}});
+    runInParallel(tasks);
+    for (const Task& task : tasks)
+        if (task.error && !task.job->error)
+            task.job->error = task.error;
+    for (Job& job : jobs)
+        if (job.banded && !job.error)
+            job.image = job.banded->take();
 
     std::vector<QImage> images;
     images.reserve(requests.size());

@@ -53,6 +53,37 @@ TEST(BuiltInPictures, EachDecodesToItsStatedSize)
     EXPECT_GT(pictures, 0) << "no picture under :/pictures";
 }
 
+// Large BMPs are decoded in bands on several threads; whatever the way, each request gets what
+// decoding its picture alone to its size gives.
+TEST(BuiltInPictures, TheLoaderGivesEachRequestWhatDecodingItAloneGives)
+{
+    const std::vector<forms::PictureRequest> requests = {
+        {"titre-1.bmp", {439, 572}}, {"logo.bmp", {31, 47}},  {"banner.bmp", {273, 49}}, {"intro-01.jpg", {376, 500}},
+        {"tile.jpg", {}},            {"next.bmp", {73, 33}},  {"titre-1.bmp", {439, 572}}, {"titre-1.bmp", {200, 300}},
+    };
+    const std::vector<QImage> images = forms::loadPictures(requests);
+    ASSERT_EQ(images.size(), requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& [file, size] = requests[i];
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray bytes = forms::builtInPicture(file);
+        const QImage alone = forms::decodePicture(
+            file.toStdString(), std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size())),
+            size);
+        EXPECT_EQ(images[i], alone);
+    }
+}
+
+TEST(BuiltInPictures, AMissingPictureFailsTheLoadInTheNameOfTheFirstMissing)
+{
+    try {
+        forms::loadPictures({{"titre-1.bmp", {439, 572}}, {"nothere.bmp", {10, 10}}, {"gone.jpg", {}}});
+        ADD_FAILURE() << "the load went through";
+    } catch (const forms::PictureError& error) {
+        EXPECT_EQ(error.picture(), "nothere.bmp");
+    }
+}
+
 #ifdef __linux__
 
 // Whether the page that holds p is mapped into this process now, from /proc/self/pagemap.

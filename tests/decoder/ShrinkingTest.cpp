@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -207,6 +208,92 @@ TEST(DecodingToASize, TellsHowFarIntoTheFileItHasRead)
             EXPECT_GT(reports.front(), file.data());
             EXPECT_LE(reports.back(), file.data() + file.size());
         }
+}
+
+// ---------------------------------------------------------------- in bands
+
+// A BMP of noise: any weight given to the wrong row would show.
+Bytes noisyBmp(int width, int height, unsigned seed)
+{
+    Bytes file = fixtures::makeBmp({.width = width, .height = height});
+    std::mt19937 random(seed);
+    for (std::size_t i = fixtures::bmp::kHeadersSize; i < file.size(); ++i)
+        file[i] = static_cast<unsigned char>(random());
+    return file;
+}
+
+struct Banding {
+    QSize source;
+    QSize target;
+    int bands;
+};
+
+TEST(DecodingInBands, EveryBandTogetherMakeWhatTheWholeDecodeMakes)
+{
+    const std::vector<Banding> cases = {
+        {{536, 874}, {376, 500}, 5}, // a title page
+        {{37, 23}, {17, 10}, 3},
+        {{37, 23}, {17, 10}, 10},    // a band per row
+        {{37, 23}, {17, 10}, 99},    // no more bands than rows
+        {{40, 30}, {40, 15}, 4},     // two rows to one, and the width kept
+        {{20, 97}, {7, 13}, 6},
+        {{327, 463}, {31, 47}, 2},   // the welcome screen's logo
+    };
+    unsigned seed = 1;
+    for (const auto& [source, target, bands] : cases) {
+        SCOPED_TRACE(std::to_string(source.width()) + "x" + std::to_string(source.height()) + " to " +
+                     std::to_string(target.width()) + "x" + std::to_string(target.height()) + " in " +
+                     std::to_string(bands));
+        const Bytes file = noisyBmp(source.width(), source.height(), seed++);
+        const QImage whole = forms::decodePicture("page.bmp", file, target);
+        auto plan = forms::BandedPicture::plan("page.bmp", file, target, bands);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->bands(), std::min(bands, target.height()));
+        // All at once, each on a thread of its own, each telling only of its own bytes.
+        std::vector<std::vector<const unsigned char*>> reports(std::size_t(plan->bands()));
+        {
+            std::vector<std::jthread> threads;
+            for (int band = plan->bands() - 1; band >= 0; --band)
+                threads.emplace_back([&, band] {
+                    plan->decode(band, [&, band](const unsigned char* upTo) { reports[std::size_t(band)].push_back(upTo); });
+                });
+        }
+        for (int band = 0; band < plan->bands(); ++band) {
+            const auto bytes = plan->bytesOf(band);
+            EXPECT_GE(bytes.data(), file.data() + fixtures::bmp::kHeadersSize);
+            EXPECT_LE(bytes.data() + bytes.size(), file.data() + file.size());
+            for (const unsigned char* upTo : reports[std::size_t(band)]) {
+                EXPECT_GT(upTo, bytes.data());
+                EXPECT_LE(upTo, bytes.data() + bytes.size());
+            }
+        }
+        EXPECT_EQ(plan->take(), whole);
+    }
+}
+
+TEST(DecodingInBands, OnlyABmpThatShrinksIsPlannedAndAFaultyOneFailsAsAWholeDecodeWould)
+{
+    const Bytes bmp = fixtures::makeBmp({.width = 37, .height = 23});
+    EXPECT_FALSE(forms::BandedPicture::plan("page.jpg", fixtures::makeJpeg({.width = 37, .height = 23}), {17, 10}, 4));
+    for (const QSize size : {QSize(), QSize(37, 23), QSize(40, 10), QSize(17, 1)})
+        EXPECT_FALSE(forms::BandedPicture::plan("page.bmp", bmp, size, 4)) << size.width() << "x" << size.height();
+    EXPECT_FALSE(forms::BandedPicture::plan("page.bmp", bmp, {17, 10}, 1));
+
+    Bytes cut = bmp;
+    cut.resize(cut.size() - 10);
+    std::string whole, banded;
+    try {
+        forms::decodePicture("cut.bmp", cut, {17, 10});
+    } catch (const forms::PictureError& e) {
+        whole = e.what();
+    }
+    try {
+        forms::BandedPicture::plan("cut.bmp", cut, {17, 10}, 4);
+    } catch (const forms::PictureError& e) {
+        banded = e.what();
+    }
+    EXPECT_FALSE(whole.empty());
+    EXPECT_EQ(banded, whole);
 }
 
 } // namespace
