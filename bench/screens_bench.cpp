@@ -207,7 +207,8 @@ public:
         wake_.notify_all();
         drain();
         std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return pending_ == 0; });
+        // No worker may still be taking indices when the next batch resets them.
+        done_.wait(lock, [&] { return pending_ == 0 && draining_ == 0; });
         job_ = nullptr;
     }
 
@@ -234,8 +235,12 @@ private:
                 seen = generation_;
                 if (stopping_)
                     return;
+                ++draining_;
             }
             drain();
+            std::lock_guard lock(mutex_);
+            if (--draining_ == 0)
+                done_.notify_all();
         }
     }
 
@@ -249,6 +254,7 @@ private:
     std::size_t count_ = 0;
     std::atomic<std::size_t> next_ = 0;
     std::size_t pending_ = 0;
+    unsigned draining_ = 0; // workers between waking for a batch and running out of its indices
 };
 
 // ---------------------------------------------------------------- pictures for the floors
