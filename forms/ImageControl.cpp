@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <utility>
+
 namespace forms {
 
 namespace {
@@ -34,10 +36,10 @@ void ImageControl::resizeEvent(QResizeEvent*)
     setAttribute(Qt::WA_OpaquePaintEvent, coversBox());
 }
 
-void ImageControl::releasePicture()
+QImage ImageControl::takePicture()
 {
-    picture_ = QImage();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    return std::exchange(picture_, QImage());
 }
 
 QRect ImageControl::pictureArea(QRect box, Border border)

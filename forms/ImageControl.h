@@ -15,8 +15,9 @@ class ImageControl final : public QWidget {
 public:
     ImageControl(QImage picture, Border border, QWidget* parent);
 
-    // Lets the picture's pixels go, for a control whose screen is being unloaded.
-    void releasePicture();
+    // Hands the picture's pixels over, for a control whose screen is being unloaded: from then on
+    // it draws none.
+    QImage takePicture();
 
     // The rectangle inside the border, where the picture is drawn.
     static QRect pictureArea(QRect box, Border border);

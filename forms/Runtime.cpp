@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QThreadPool>
 
 #include <cstdio>
+#include <vector>
 
 namespace forms {
 
@@ -253,8 +255,12 @@ void Runtime::destroyWindow(Form& form)
     // The window may be the sender of the click that is running: it goes when control is back
     // in the event loop, and until then nothing can reach it.
     loaded->window->hide();
+    // Giving a screen of pages back to the system takes about a millisecond; a pool thread does it
+    // while the program goes on, most often to load the next screen.
+    std::vector<QImage> pixels;
     for (ImageControl* image : loaded->window->findChildren<ImageControl*>())
-        image->releasePicture();
+        pixels.push_back(image->takePicture());
+    QThreadPool::globalInstance()->start([pixels = std::move(pixels)]() mutable { pixels.clear(); });
     // Its backing store, as large as its client area, is let go now: shrunk to a pixel, so that
     // the screen shown next does not load beside it.
     if (QBackingStore* store = loaded->window->backingStore()) {
