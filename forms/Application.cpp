@@ -1,12 +1,16 @@
 #include "Application.h"
 
+#include "IconReader.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QPalette>
+#include <QResource>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <cstddef>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -39,9 +43,12 @@ void configureApplication(QApplication& app)
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
 
-    const QString icon = QStringLiteral(":/icon/olvenitique.ico");
-    if (QFile::exists(icon))
-        app.setWindowIcon(QIcon(icon));
+    const QResource icon(QStringLiteral(":/icon/olvenitique.ico"));
+    if (icon.isValid()) {
+        const QByteArray bytes = icon.uncompressedData();
+        const QIcon read = readIcon({reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size())});
+        app.setWindowIcon(read.isNull() ? QIcon(icon.fileName()) : read);
+    }
     QApplication::setApplicationName(QStringLiteral("Olvenitique"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
 }
