@@ -261,13 +261,12 @@ void Runtime::destroyWindow(Form& form)
     for (ImageControl* image : loaded->window->findChildren<ImageControl*>())
         pixels.push_back(image->takePicture());
     QThreadPool::globalInstance()->start([pixels = std::move(pixels)]() mutable { pixels.clear(); });
-    // Its backing store, as large as its client area, is let go now: shrunk to a pixel, so that
-    // the screen shown next does not load beside it.
-    if (QBackingStore* store = loaded->window->backingStore()) {
-        store->resize(QSize(1, 1));
-        store->beginPaint(QRegion(0, 0, 1, 1));
-        store->endPaint();
-    }
+    // Its backing store, as large as its client area, is let go now, so that the screen shown next
+    // does not load beside it. Under X11 its shared memory goes now too, while the server is idle:
+    // when the window is deleted, the server is busy mapping the next one, and the round trip that
+    // letting the memory go takes would wait on it.
+    if (QBackingStore* store = loaded->window->backingStore())
+        store->resize(QSize(0, 0));
     loaded->window->deleteLater();
 }
 
