@@ -87,13 +87,9 @@ private:
     std::uintptr_t releasedUpTo_;
 };
 
-// The kernel maps file pages a block at a time, so decoding one picture can make its neighbours'
-// pages resident too, pictures of other screens among them. Once a screen's pictures are decoded,
-// none of the built-in files need stay resident: all of them lie in the program's read-only data,
-// whose pages come back from the program's file when they are read again.
-void releaseAllPictureFiles()
+// The stretch of the program's read-only data that holds every built-in picture file, found once.
+std::span<const unsigned char> pictureFiles()
 {
-#ifdef Q_OS_UNIX
     // A resource directory's entries, without the file system layer of QDir (twice as quick).
     struct ResourceDir : QResource {
         using QResource::QResource;
@@ -113,9 +109,7 @@ void releaseAllPictureFiles()
         }
         return low ? std::span(low, high) : std::span<const unsigned char>();
     }();
-    if (!span.empty())
-        FilePages(span).releaseAll();
-#endif
+    return span;
 }
 
 QResource resourceOf(const QString& file)
@@ -208,8 +202,15 @@ void runInParallel(std::vector<Task>& tasks)
             finished.release();
         });
     work();
+    // Found while the helpers finish, the first time (at start-up).
+    const std::span<const unsigned char> files = pictureFiles();
     finished.acquire(helpers);
-    releaseAllPictureFiles();
+    // The kernel maps file pages a block at a time, so decoding one picture can make its
+    // neighbours' pages resident too, pictures of other screens among them. None of them need stay
+    // resident: they lie in the program's read-only data, whose pages come back from the program's
+    // file when they are read again.
+    if (!files.empty())
+        FilePages(files).releaseAll();
 #ifdef __GLIBC__
     // Each helper decoded in a heap of its own; what the decoders used there is free now, but would
     // stay resident (below the trim threshold) in every one of those heaps.
