@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <string>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -31,9 +32,9 @@ struct Job {
     PictureRequest request;
     QImage image;
     std::exception_ptr error; // what the job raised, raised again on the calling thread
-    // A large BMP shrunk to size is decoded a band per task, from its file's bytes.
+    // A large BMP shrunk to size is decoded a band per task.
     std::unique_ptr<BandedPicture> banded;
-    QByteArray bytes;
+    QByteArray bytes;    // its file, once looked up
     bool mapped = false; // the bytes are the program's own, not an inflated copy
 };
 
@@ -122,42 +123,48 @@ QByteArray bytesOf(const QResource& resource)
     return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
-// Where the pages of a picture's file may be let go as decoding goes through them.
-ReadProgress releasing(FilePages& pages)
+// The picture's file, looked up once: by the planning of bands on the calling thread, or by the
+// one task that decodes the picture whole.
+std::span<const unsigned char> fileOf(Job& job)
 {
-    return [&pages](const unsigned char* upTo) { pages.releaseBefore(upTo); };
+    if (job.bytes.isNull()) {
+        const QResource resource = resourceOf(job.request.file);
+        job.bytes = bytesOf(resource);
+        job.mapped = resource.compressionAlgorithm() == QResource::NoCompression;
+    }
+    return {reinterpret_cast<const unsigned char*>(job.bytes.constData()), std::size_t(job.bytes.size())};
 }
 
-void runWhole(Job& job)
+// Runs decode, telling it where the pages of the bytes it reads may be let go as it goes through
+// them, when they are the program's own.
+template <typename Decode>
+void releasingAsRead(const Job& job, std::span<const unsigned char> bytes, Decode decode)
 {
-    const QString& file = job.request.file;
-    const QResource resource = resourceOf(file);
-    const QByteArray bytes = bytesOf(resource);
-    if (bytes.isEmpty())
-        throw PictureError(file.toStdString(), "no such built-in picture");
-    const std::span data(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size()));
-    if (resource.compressionAlgorithm() != QResource::NoCompression) {
-        job.image = decodePicture(file.toStdString(), data, job.request.size);
-    } else {
-        FilePages pages(data);
-        job.image = decodePicture(file.toStdString(), data, job.request.size, releasing(pages));
-        pages.releaseAll();
+    if (!job.mapped) {
+        decode(ReadProgress());
+        return;
     }
+    FilePages pages(bytes);
+    decode(ReadProgress([&pages](const unsigned char* upTo) { pages.releaseBefore(upTo); }));
+    pages.releaseAll();
 }
 
 void runTask(Task& task)
 {
     try {
         Job& job = *task.job;
-        if (task.band < 0) {
-            runWhole(job);
-        } else if (job.mapped) {
-            FilePages pages(job.banded->bytesOf(task.band));
-            job.banded->decode(task.band, releasing(pages));
-            pages.releaseAll();
-        } else {
-            job.banded->decode(task.band);
+        if (task.band >= 0) {
+            releasingAsRead(job, job.banded->bytesOf(task.band),
+                            [&](const ReadProgress& progress) { job.banded->decode(task.band, progress); });
+            return;
         }
+        const std::span<const unsigned char> file = fileOf(job);
+        const std::string name = job.request.file.toStdString();
+        if (file.empty())
+            throw PictureError(name, "no such built-in picture");
+        releasingAsRead(job, file, [&](const ReadProgress& progress) {
+            job.image = decodePicture(name, file, job.request.size, progress);
+        });
     } catch (...) {
         task.error = std::current_exception();
     }
@@ -168,20 +175,15 @@ void planBands(Job& job)
 {
     if (job.request.size.isEmpty() || !job.request.file.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
         return;
-    const QResource resource = resourceOf(job.request.file);
-    job.bytes = bytesOf(resource);
-    const int bands = int((job.bytes.size() + kBandBytes / 2) / kBandBytes);
+    const std::span<const unsigned char> file = fileOf(job);
+    const int bands = int((qsizetype(file.size()) + kBandBytes / 2) / kBandBytes);
     if (bands < 2)
         return;
     try {
-        job.banded = BandedPicture::plan(
-            job.request.file.toStdString(),
-            std::span(reinterpret_cast<const unsigned char*>(job.bytes.constData()), std::size_t(job.bytes.size())),
-            job.request.size, bands);
+        job.banded = BandedPicture::plan(job.request.file.toStdString(), file, job.request.size, bands);
     } catch (...) {
         job.error = std::current_exception();
     }
-    job.mapped = resource.compressionAlgorithm() == QResource::NoCompression;
 }
 
 // Runs every task, the calling thread taking its share: as many pool threads help as there are
