@@ -197,7 +197,10 @@ public:
     void run(std::size_t count, const std::function<void(std::size_t)>& job)
     {
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            // A worker that woke late for the last batch, after it was done, may still be taking an
+            // index (past its end): the indices are reset only once it has let go.
+            done_.wait(lock, [&] { return draining_ == 0; });
             job_ = &job;
             count_ = count;
             next_ = 0;
