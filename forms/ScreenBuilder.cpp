@@ -183,6 +183,9 @@ LoadedScreen ScreenBuilder::build(const FormLayout& layout) const
     Build build(*this, std::move(pictures), dpr);
     build.fill(window.get(), layout.controls);
     build.finish(window.get());
+    // Only once the pictures are decoded: the store is then never resident beside the decoders'
+    // scratch memory, which has gone back by now.
+    window->prepareBackingStore();
     build.screen.window = window.release();
     return std::move(build.screen);
 }

@@ -14,6 +14,10 @@ class ScreenWindow final : public QWidget {
 public:
     explicit ScreenWindow(std::function<void()> closedByUser);
 
+    // Creates the window and its backing store at the window's size, and has the system give the
+    // store all its memory at once, rather than a page at a time as the first paint meets it.
+    void prepareBackingStore();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

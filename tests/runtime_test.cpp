@@ -12,6 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 using namespace forms;
 using namespace Qt::StringLiterals;
 using testsupport::Harness;
@@ -155,6 +164,65 @@ TEST_F(RuntimeTest, AScreenUnloadedByItsOwnClickLetsItsBackingStoreGoBeforeTheNe
     next.repaint();
     EXPECT_EQ(next.backingStore()->size(), next.size());
 }
+
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+// The pixels of a window's backing store, as its platform keeps them.
+const QImage* storePixels(QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+}
+
+// How many of the whole pages that `image` spans are not resident.
+std::size_t pagesNotResident(const QImage& image)
+{
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = std::uintptr_t(image.constBits());
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + std::uintptr_t(image.sizeInBytes())) & ~(page - 1);
+    std::vector<unsigned char> resident((end - first) / page);
+    if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
+        return resident.size();
+    return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }));
+}
+
+TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsIntoIt)
+{
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool populates = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    if (!populates)
+        GTEST_SKIP() << "this kernel cannot populate memory in advance";
+
+    harness.start(u"alpha"_s);
+    screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
+    const uchar* bitsAtLoad = nullptr;
+    std::size_t notResidentAtLoad = 0;
+    screens.betaLoad = [&](Probe&) {
+        QWidget* window = harness.runtime().window(u"beta"_s);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->backingStore());
+        EXPECT_EQ(window->backingStore()->size(), window->size());
+        const QImage* pixels = storePixels(*window);
+        ASSERT_TRUE(pixels);
+        ASSERT_GE(pixels->sizeInBytes(), qsizetype(window->width()) * window->height() * 4);
+        bitsAtLoad = pixels->constBits();
+        notResidentAtLoad = pagesNotResident(*pixels);
+    };
+    harness.click(u"Go"_s);
+
+    ASSERT_TRUE(bitsAtLoad);
+    EXPECT_EQ(notResidentAtLoad, 0u);
+    QWidget& next = harness.window(u"beta"_s);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
+    next.repaint();
+    const QImage* painted = storePixels(next);
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(painted->constBits(), bitsAtLoad) << "the first paint went to other memory than was made resident";
+}
+#endif
 
 TEST_F(RuntimeTest, EndStopsTheHandlerAndEndsWithoutUnloading)
 {
