@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -123,8 +124,7 @@ QByteArray bytesOf(const QResource& resource)
     return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
-// The picture's file, looked up once: by the planning of bands on the calling thread, or by the
-// one task that decodes the picture whole.
+// The picture's file, looked up once, on the calling thread, as the load is planned.
 std::span<const unsigned char> fileOf(Job& job)
 {
     if (job.bytes.isNull()) {
@@ -245,17 +245,21 @@ std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests)
         if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.request == request; }))
             jobs.push_back({.request = request});
     }
-    // The bands of the large pictures first, then the whole ones, so that no large one is left
-    // to the end.
+    // The bands of the large pictures first, then the whole ones from the largest file down, so
+    // that no large one is left to the end: the threads woken last, and the calling thread, which
+    // takes its share only once it has woken them, are left the small ones.
     std::vector<Task> tasks;
     for (Job& job : jobs) {
         planBands(job);
         for (int band = 0; job.banded && band < job.banded->bands(); ++band)
             tasks.push_back({&job, band, {}});
     }
+    const auto firstWhole = std::ptrdiff_t(tasks.size());
     for (Job& job : jobs)
         if (!job.banded && !job.error)
             tasks.push_back({&job, -1, {}});
+    std::stable_sort(tasks.begin() + firstWhole, tasks.end(),
+                     [](const Task& a, const Task& b) { return fileOf(*a.job).size() > fileOf(*b.job).size(); });
     runInParallel(tasks);
     for (const Task& task : tasks)
         if (task.error && !task.job->error)
