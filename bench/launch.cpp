@@ -36,6 +36,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,28 @@ long long monotonicNs()
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+// The cores a child may run on: all of the launcher's own, whichever one core the launcher keeps to.
+cpu_set_t childCores;
+bool keptToOneCore = false;
+
+// Keeps the launcher, which only waits for its children, on the core it is on, so that every child
+// starts on that core; each child gets every core back before it runs the program. Left to the
+// scheduler where each child starts, the offscreen start-up figures of one run came out up to 10 ms
+// from the next run's, programs and floors each keeping to a level of their own for a whole run
+// (floor 20-31 ms, ratio 0.76-1.24 over ten runs); started on one core, 1.09-1.15 in every run.
+void keepToOneCore()
+{
+    if (sched_getaffinity(0, sizeof childCores, &childCores) != 0)
+        return;
+    const int core = sched_getcpu();
+    if (core < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    keptToOneCore = sched_setaffinity(0, sizeof one, &one) == 0;
 }
 
 struct Child {
@@ -90,6 +113,8 @@ Child spawn(const std::string& program, const std::map<std::string, std::string>
     if (pid < 0)
         fail("fork");
     if (pid == 0) {
+        if (keptToOneCore)
+            sched_setaffinity(0, sizeof childCores, &childCores);
         if (withPipe)
             close(fds[0]);
         const int null = open("/dev/null", O_WRONLY);
@@ -330,6 +355,10 @@ int startup(const std::string& platform, int rounds, const std::string& program,
 {
     std::vector<double> prog, flo;
     if (platform == "offscreen") {
+        // Under X11 the launcher's watcher works on its core while the child starts there, which
+        // slowed the program more than the floor (1.17-1.25 against 1.09-1.14): X11 children start
+        // where the scheduler puts them.
+        keepToOneCore();
         for (int i = 0; i < 2; ++i) {
             probeFirstFrame(floor, probeDir, "offscreen");
             probeFirstFrame(program, probeDir, "offscreen");
