@@ -21,8 +21,16 @@ std::uint32_t shareBefore(long long position, long long whole, std::uint32_t one
 
 } // namespace
 
-AreaShrinker::AreaShrinker(QSize source, QSize target, bool bottomUp)
-    : source_(source), target_(target), bottomUp_(bottomUp), image_(target, QImage::Format_RGB32)
+bool AreaShrinker::fitsAsTarget(const QImage& image, QSize size)
+{
+    return image.size() == size && image.format() == QImage::Format_RGB32;
+}
+
+AreaShrinker::AreaShrinker(QSize source, QSize target, bool bottomUp, QImage into)
+    : source_(source)
+    , target_(target)
+    , bottomUp_(bottomUp)
+    , image_(fitsAsTarget(into, target) ? std::move(into) : QImage(target, QImage::Format_RGB32))
 {
     Q_ASSERT(target.width() >= 1 && target.width() <= source.width());
     Q_ASSERT(target.height() >= 1 && target.height() <= source.height());

@@ -16,14 +16,17 @@ namespace forms {
 class AreaShrinker {
 public:
     // Both sides of target lie in 1..the same side of source. With bottomUp, the rows arrive bottom
-    // row first. The target image is allocated here; it is null when there is no memory for it.
-    AreaShrinker(QSize source, QSize target, bool bottomUp);
+    // row first. The target image is `into` where that is a Format_RGB32 image of the target size,
+    // else allocated here; it is null when there is no memory for it.
+    AreaShrinker(QSize source, QSize target, bool bottomUp, QImage into = {});
 
     // One band of a target that several shrinkers fill at once, each its own rows: the rows from
     // first, counted in the order in which they are made, for count rows, written into the caller's
     // Format_RGB32 pixels of the target size. The band takes the source rows that sourceRows()
     // gives, in order; every pixel comes out as a shrinker of the whole would make it.
     AreaShrinker(QSize source, QSize target, bool bottomUp, uchar* bits, qsizetype bytesPerLine, int first, int count);
+    // Whether an image can take a target of the given size: Format_RGB32, of that size.
+    static bool fitsAsTarget(const QImage& image, QSize size);
     // The source rows, in arrival order, that make the target rows from first, for count rows.
     static std::pair<int, int> sourceRows(QSize source, QSize target, int first, int count);
 

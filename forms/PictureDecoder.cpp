@@ -168,13 +168,13 @@ void shrinkRows(AreaShrinker& shrinker, const BmpPixels& bmp, int from, int to, 
     }
 }
 
-QImage decodeBmp(std::string_view name, Bytes file, QSize size, const ReadProgress& progress)
+QImage decodeBmp(std::string_view name, Bytes file, QSize size, const ReadProgress& progress, QImage into)
 {
     const BmpPixels bmp = readBmpHeaders(name, file);
     const auto [width, height, stride, rows] = bmp;
     const unsigned char* source = rows;
     if (shrinksTo({width, height}, size)) {
-        AreaShrinker shrinker({width, height}, size, true);
+        AreaShrinker shrinker({width, height}, size, true, std::move(into));
         if (!shrinker.hasImage())
             throw noMemory(name, size);
         shrinkRows(shrinker, bmp, 0, height, progress);
@@ -289,7 +289,7 @@ void checkJpegFrame(std::string_view name, const jpeg_decompress_struct& cinfo, 
         throw PictureError(name, sideFault("JPEG", "height", cinfo.image_height));
 }
 
-QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgress& progress)
+QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgress& progress, QImage into)
 {
     JpegSession session{};
     jpeg_decompress_struct& cinfo = session.cinfo;
@@ -326,7 +326,7 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgr
     std::vector<std::uint8_t> band;
     std::size_t rowBytes = std::size_t(natural.width()) * 4;
     if (shrinksTo(natural, size)) {
-        shrinker.emplace(natural, size, false);
+        shrinker.emplace(natural, size, false, std::move(into));
         if (!shrinker->hasImage())
             throw noMemory(name, size);
         band.resize(rowBytes * kRowsPerRead);
@@ -364,15 +364,15 @@ QImage decodeJpeg(std::string_view name, Bytes file, QSize size, const ReadProgr
 } // namespace
 
 QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size,
-                     const ReadProgress& progress)
+                     const ReadProgress& progress, QImage into)
 {
     if (file.empty())
         throw PictureError(name, "the file is empty");
     QImage image;
     if (startsWith(file, {'B', 'M'}))
-        image = decodeBmp(name, file, size, progress);
+        image = decodeBmp(name, file, size, progress, std::move(into));
     else if (startsWith(file, {0xFF, 0xD8, 0xFF}))
-        image = decodeJpeg(name, file, size, progress);
+        image = decodeJpeg(name, file, size, progress, std::move(into));
     else
         throw PictureError(name, "neither a BMP nor a JPEG file");
     // Pictures drawn larger than they are (the small button pictures) are scaled from the whole.
@@ -392,7 +392,7 @@ QImage decodePicture(std::string_view name, std::span<const unsigned char> file)
 // ---------------------------------------------------------------- in bands
 
 std::unique_ptr<BandedPicture> BandedPicture::plan(std::string_view name, std::span<const unsigned char> file,
-                                                   QSize size, int bands)
+                                                   QSize size, int bands, QImage into)
 {
     if (!startsWith(file, {'B', 'M'}))
         return nullptr;
@@ -402,7 +402,7 @@ std::unique_ptr<BandedPicture> BandedPicture::plan(std::string_view name, std::s
     if (!shrinksTo(natural, size) || bands < 2)
         return nullptr;
     std::unique_ptr<BandedPicture> plan(new BandedPicture);
-    plan->image_ = QImage(size, QImage::Format_RGB32);
+    plan->image_ = AreaShrinker::fitsAsTarget(into, size) ? std::move(into) : QImage(size, QImage::Format_RGB32);
     if (plan->image_.isNull())
         throw noMemory(name, size);
     // Taken here, on one thread: bits() of the image counts a detach, which must not race.

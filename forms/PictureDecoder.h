@@ -23,10 +23,11 @@ QImage decodePicture(std::string_view name, std::span<const unsigned char> file)
 // Told, as decoding goes on, that the bytes of the file before upTo will not be read again.
 using ReadProgress = std::function<void(const unsigned char* upTo)>;
 // The same, brought to size (an empty size keeps the natural one). A picture no larger either way
-// than its own is shrunk as its rows are decoded, with no copy at full size; one drawn larger is
-// scaled smoothly from the whole.
+// than its own is shrunk as its rows are decoded, with no copy at full size, into `into` where that
+// is a Format_RGB32 image of the size (it must not be shared: its pixels are written over); one
+// drawn larger is scaled smoothly from the whole.
 QImage decodePicture(std::string_view name, std::span<const unsigned char> file, QSize size,
-                     const ReadProgress& progress = {});
+                     const ReadProgress& progress = {}, QImage into = {});
 
 // A BMP shrunk to a smaller size, decoded a band of its rows at a time on several threads at once,
 // into one image that comes out as decodePicture makes it: a BMP's rows lie at known places in
@@ -36,9 +37,9 @@ public:
     // The plan for decoding the picture in up to `bands` bands, or null when it is not a BMP that
     // shrinks to size, or is too small to split (decodePicture then decodes it whole). Throws
     // PictureError, as decodePicture would, for a BMP that cannot be read or when there is no
-    // memory for the image.
+    // memory for the image. The image is `into` where decodePicture would take it.
     static std::unique_ptr<BandedPicture> plan(std::string_view name, std::span<const unsigned char> file,
-                                               QSize size, int bands);
+                                               QSize size, int bands, QImage into = {});
 
     int bands() const;
     // The bytes of the file that a band reads.

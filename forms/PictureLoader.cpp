@@ -1,5 +1,6 @@
 #include "PictureLoader.h"
 
+#include "AreaShrinker.h"
 #include "ImageControl.h"
 #include "PictureDecoder.h"
 
@@ -13,9 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
@@ -37,6 +40,7 @@ struct Job {
     std::unique_ptr<BandedPicture> banded;
     QByteArray bytes;    // its file, once looked up
     bool mapped = false; // the bytes are the program's own, not an inflated copy
+    QImage into;         // offered pixels of its size, to decode into
 };
 
 // One piece of work for a thread: a whole picture, or one band of one.
@@ -88,6 +92,40 @@ private:
     std::span<const unsigned char> file_;
     std::uintptr_t releasedUpTo_;
 };
+
+// What unloaded screens offer to the next load.
+std::vector<QImage>& offered()
+{
+    static std::vector<QImage> pixels;
+    return pixels;
+}
+
+// Giving a screen of pictures back to the system takes about a millisecond; a pool thread does it
+// while the program goes on.
+void releaseOnPool(std::vector<QImage> pixels)
+{
+    if (!pixels.empty())
+        QThreadPool::globalInstance()->start([pixels = std::move(pixels)]() mutable { pixels.clear(); });
+}
+
+// Each job that shrinks its picture takes offered pixels of its size, if there are any.
+void takeOffered(std::vector<Job>& jobs)
+{
+    std::vector<QImage>& pixels = offered();
+    for (Job& job : jobs) {
+        if (job.request.size.isEmpty())
+            continue;
+        const auto fit = std::find_if(pixels.begin(), pixels.end(),
+                                      [&](const QImage& p) { return AreaShrinker::fitsAsTarget(p, job.request.size); });
+        if (fit == pixels.end())
+            continue;
+        job.into = std::move(*fit);
+        pixels.erase(fit);
+        // Its screen may have drawn it at another device pixel ratio; the loader's pictures have none.
+        job.into.setDevicePixelRatio(1.0);
+    }
+    releaseOnPool(std::exchange(pixels, {}));
+}
 
 // The stretch of the program's read-only data that holds every built-in picture file, found once.
 std::span<const unsigned char> pictureFiles()
@@ -163,7 +201,7 @@ void runTask(Task& task)
         if (file.empty())
             throw PictureError(name, "no such built-in picture");
         releasingAsRead(job, file, [&](const ReadProgress& progress) {
-            job.image = decodePicture(name, file, job.request.size, progress);
+            job.image = decodePicture(name, file, job.request.size, progress, std::move(job.into));
         });
     } catch (...) {
         task.error = std::current_exception();
@@ -180,7 +218,7 @@ void planBands(Job& job)
     if (bands < 2)
         return;
     try {
-        job.banded = BandedPicture::plan(job.request.file.toStdString(), file, job.request.size, bands);
+        job.banded = BandedPicture::plan(job.request.file.toStdString(), file, job.request.size, bands, std::move(job.into));
     } catch (...) {
         job.error = std::current_exception();
     }
@@ -223,6 +261,34 @@ void runInParallel(std::vector<Task>& tasks)
 
 } // namespace
 
+void offerPixels(std::vector<QImage> pixels)
+{
+    // A picture that two controls drew comes back twice: once is enough, and is then its only holder.
+    std::vector<QImage>& to = offered();
+    for (QImage& image : pixels) {
+        if (image.isNull())
+            continue;
+        const bool again = std::any_of(to.begin(), to.end(), [&](const QImage& o) { return o.constBits() == image.constBits(); });
+        if (!again)
+            to.push_back(std::move(image));
+    }
+    pixels.clear();
+    // Pixels held elsewhere too are not for writing into.
+    const auto shared = std::stable_partition(to.begin(), to.end(), [](const QImage& o) { return o.isDetached(); });
+    releaseOnPool({std::make_move_iterator(shared), std::make_move_iterator(to.end())});
+    to.erase(shared, to.end());
+}
+
+void releaseOfferedPixels()
+{
+    releaseOnPool(std::exchange(offered(), {}));
+}
+
+std::size_t offeredPixels()
+{
+    return offered().size();
+}
+
 QByteArray builtInPicture(const QString& file)
 {
     return bytesOf(resourceOf(file));
@@ -245,6 +311,7 @@ std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests)
         if (std::none_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.request == request; }))
             jobs.push_back({.request = request});
     }
+    takeOffered(jobs);
     // The bands of the large pictures first, then the whole ones from the largest file down, so
     // that no large one is left to the end: the threads woken last, and the calling thread, which
     // takes its share only once it has woken them, are left the small ones.

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace forms {
@@ -26,6 +27,17 @@ PictureRequest pictureRequest(const Control& image, double devicePixelRatio);
 // Decodes and scales the requested pictures, each distinct request once, in parallel across the
 // cores. The result holds one image per request, in order. Throws PictureError.
 std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests);
+
+// The pixels of an unloaded screen, offered to the next load: a picture shrunk to the size of one of
+// them is decoded into it, in memory that is already the program's, and the unloaded screen's
+// pixels are not given back while the next screen's pictures are decoded. Pictures still shared
+// elsewhere are never written into. Whatever a load does not take is given back (on a pool thread)
+// as the load starts, and all that is offered by releaseOfferedPixels(). On the user-interface
+// thread only.
+void offerPixels(std::vector<QImage> pixels);
+void releaseOfferedPixels();
+// How many pictures are offered and not yet taken or given back.
+std::size_t offeredPixels();
 
 // The bytes of a built-in picture, or empty when there is none of that name.
 QByteArray builtInPicture(const QString& file);

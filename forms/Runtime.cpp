@@ -5,6 +5,7 @@
 #include "ImageControl.h"
 #include "LoadedScreen.h"
 #include "PictureDecoder.h"
+#include "PictureLoader.h"
 #include "ScreenBuilder.h"
 #include "ScreenWindow.h"
 #include "testing/CallHook.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <QThreadPool>
 
 #include <cstdio>
 #include <vector>
@@ -69,6 +69,7 @@ Runtime::~Runtime()
         if (form->isLoaded())
             destroyWindow(*form);
     }
+    releaseOfferedPixels();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -85,6 +86,7 @@ void Runtime::start(const QString& startupScreen)
     } catch (const Error& error) {
         reportUnhandled(error);
     }
+    releaseOfferedPixels();
 }
 
 int Runtime::run(const QString& startupScreen)
@@ -255,12 +257,12 @@ void Runtime::destroyWindow(Form& form)
     // The window may be the sender of the click that is running: it goes when control is back
     // in the event loop, and until then nothing can reach it.
     loaded->window->hide();
-    // Giving a screen of pages back to the system takes about a millisecond; a pool thread does it
-    // while the program goes on, most often to load the next screen.
+    // Its pixels go to the screen loaded next in this event, if it draws pictures of their sizes,
+    // and back to the system otherwise.
     std::vector<QImage> pixels;
     for (ImageControl* image : loaded->window->findChildren<ImageControl*>())
         pixels.push_back(image->takePicture());
-    QThreadPool::globalInstance()->start([pixels = std::move(pixels)]() mutable { pixels.clear(); });
+    offerPixels(std::move(pixels));
     // Its backing store, as large as its client area, is let go now, so that the screen shown next
     // does not load beside it. Under X11 its shared memory goes now too, while the server is idle:
     // when the window is deleted, the server is busy mapping the next one, and the round trip that
@@ -302,6 +304,7 @@ void Runtime::closedByUser(Form& form)
 
 void Runtime::afterEvent()
 {
+    releaseOfferedPixels();
     if (!hasEnded() && loadOrder_.isEmpty())
         finish(0);
 }

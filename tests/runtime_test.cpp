@@ -2,6 +2,7 @@
 #include "support/Harness.h"
 
 #include "forms/Form.h"
+#include "forms/PictureLoader.h"
 #include "shell/Screen.h"
 
 #include <QBackingStore>
@@ -223,6 +224,35 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
     EXPECT_EQ(painted->constBits(), bitsAtLoad) << "the first paint went to other memory than was made resident";
 }
 #endif
+
+// An unloaded screen's pixels wait for a screen shown later in the same event, and no longer.
+TEST_F(RuntimeTest, AnUnloadedScreensPixelsAreTakenByTheNextLoadOrLetGoWhenTheEventEnds)
+{
+    harness.start(u"alpha"_s);
+    std::size_t offeredAfterUnload = 0;
+    std::size_t offeredAfterShow = 1;
+    screens.alpha->go = [&](Probe& p) {
+        p.unload(u"alpha"_s);
+        offeredAfterUnload = forms::offeredPixels();
+        p.show(u"beta"_s); // the same picture at the same size
+        offeredAfterShow = forms::offeredPixels();
+    };
+    harness.click(u"Go"_s);
+    EXPECT_EQ(offeredAfterUnload, 1u);
+    EXPECT_EQ(offeredAfterShow, 0u);
+    EXPECT_EQ(harness.shown(), u"beta"_s);
+
+    std::size_t offeredInHandler = 0;
+    screens.beta->go = [&](Probe& p) {
+        p.show(u"alpha"_s);
+        p.unload(u"alpha"_s);
+        offeredInHandler = forms::offeredPixels();
+    };
+    harness.click(u"Go"_s);
+    EXPECT_EQ(offeredInHandler, 1u);
+    EXPECT_EQ(forms::offeredPixels(), 0u) << "kept after the event that unloaded their screen";
+    EXPECT_FALSE(harness.exitStatus());
+}
 
 TEST_F(RuntimeTest, EndStopsTheHandlerAndEndsWithoutUnloading)
 {

@@ -74,6 +74,65 @@ TEST(BuiltInPictures, TheLoaderGivesEachRequestWhatDecodingItAloneGives)
     }
 }
 
+QImage decodedAlone(const forms::PictureRequest& request)
+{
+    const QByteArray bytes = forms::builtInPicture(request.file);
+    return forms::decodePicture(
+        request.file.toStdString(),
+        std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), std::size_t(bytes.size())), request.size);
+}
+
+QImage filled(QSize size, Qt::GlobalColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// An unloaded screen's pixels are decoded into by the next load where the sizes fit, the banded way
+// too; pixels still held elsewhere are never written over; what is not taken is given back.
+TEST(BuiltInPictures, ALoadDecodesIntoOfferedPixelsOfItsSizesAndLetsTheRestGo)
+{
+    QImage page = filled({376, 500}, Qt::red);
+    QImage title = filled({439, 572}, Qt::red);
+    const QImage held = filled({376, 500}, Qt::green);
+    const uchar* pageBits = page.constBits();
+    const uchar* titleBits = title.constBits();
+    std::vector<QImage> pixels;
+    pixels.push_back(std::move(page));
+    pixels.push_back(title);
+    pixels.push_back(std::move(title)); // drawn by two controls: offered once
+    pixels.push_back(held);             // still held here
+    pixels.push_back(filled({100, 100}, Qt::red));
+    forms::offerPixels(std::move(pixels));
+    EXPECT_EQ(forms::offeredPixels(), 3u);
+
+    const std::vector<forms::PictureRequest> requests = {
+        {"intro-01.jpg", {376, 500}}, {"titre-1.bmp", {439, 572}}, {"intro-02.jpg", {376, 500}}, {"tile.jpg", {}}};
+    const std::vector<QImage> images = forms::loadPictures(requests);
+
+    ASSERT_EQ(images.size(), requests.size());
+    EXPECT_EQ(images[0].constBits(), pageBits);
+    EXPECT_EQ(images[1].constBits(), titleBits);
+    EXPECT_NE(images[2].constBits(), pageBits);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(requests[i].file.toStdString());
+        EXPECT_EQ(images[i], decodedAlone(requests[i]));
+    }
+    EXPECT_EQ(held, filled({376, 500}, Qt::green));
+    EXPECT_EQ(forms::offeredPixels(), 0u);
+}
+
+TEST(BuiltInPictures, OfferedPixelsThatNoLoadTakesAreLetGo)
+{
+    std::vector<QImage> pixels;
+    pixels.push_back(filled({376, 500}, Qt::red));
+    forms::offerPixels(std::move(pixels));
+    ASSERT_EQ(forms::offeredPixels(), 1u);
+    forms::releaseOfferedPixels();
+    EXPECT_EQ(forms::offeredPixels(), 0u);
+}
+
 TEST(BuiltInPictures, AMissingPictureFailsTheLoadInTheNameOfTheFirstMissing)
 {
     try {
