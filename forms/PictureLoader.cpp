@@ -121,8 +121,6 @@ void takeOffered(std::vector<Job>& jobs)
             continue;
         job.into = std::move(*fit);
         pixels.erase(fit);
-        // Its screen may have drawn it at another device pixel ratio; the loader's pictures have none.
-        job.into.setDevicePixelRatio(1.0);
     }
     releaseOnPool(std::exchange(pixels, {}));
 }
@@ -303,7 +301,7 @@ PictureRequest pictureRequest(const Control& image, double devicePixelRatio)
             QSize(int(std::lround(area.width() * devicePixelRatio)), int(std::lround(area.height() * devicePixelRatio)))};
 }
 
-std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests)
+std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests, double devicePixelRatio)
 {
     std::vector<Job> jobs;
     jobs.reserve(requests.size());
@@ -331,9 +329,13 @@ std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests)
     for (const Task& task : tasks)
         if (task.error && !task.job->error)
             task.job->error = task.error;
-    for (Job& job : jobs)
+    for (Job& job : jobs) {
         if (job.banded && !job.error)
             job.image = job.banded->take();
+        // Marked while each picture has one holder: marking a shared image would copy its pixels.
+        if (!job.request.size.isEmpty())
+            job.image.setDevicePixelRatio(devicePixelRatio);
+    }
 
     std::vector<QImage> images;
     images.reserve(requests.size());

@@ -25,8 +25,9 @@ struct PictureRequest {
 PictureRequest pictureRequest(const Control& image, double devicePixelRatio);
 
 // Decodes and scales the requested pictures, each distinct request once, in parallel across the
-// cores. The result holds one image per request, in order. Throws PictureError.
-std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests);
+// cores. The result holds one image per request, in order; those brought to a size are marked as
+// drawn at the given device pixel ratio. Throws PictureError.
+std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests, double devicePixelRatio = 1.0);
 
 // The pixels of an unloaded screen, offered to the next load: a picture shrunk to the size of one of
 // them is decoded into it, in memory that is already the program's, and the unloaded screen's

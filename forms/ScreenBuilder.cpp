@@ -45,10 +45,9 @@ QStringList familiesOf(const QString& face)
 
 class Build {
 public:
-    Build(const ScreenBuilder& builder, std::vector<QImage> pictures, double dpr)
+    Build(const ScreenBuilder& builder, std::vector<QImage> pictures)
         : builder_(builder)
         , pictures_(std::move(pictures))
-        , dpr_(dpr)
     {
     }
 
@@ -109,9 +108,8 @@ private:
             break;
         }
         case Kind::Image: {
-            QImage picture = pictures_.at(nextPicture_++);
-            if (c.stretch == Stretch::ToBox)
-                picture.setDevicePixelRatio(dpr_);
+            // Those drawn to their box come marked with the device pixel ratio.
+            QImage picture = std::move(pictures_.at(nextPicture_++));
             auto* image = new ImageControl(std::move(picture), c.border, container);
             if (auto click = builder_.clickOf(c.name))
                 QObject::connect(image, &ImageControl::clicked, image, std::move(click));
@@ -140,7 +138,6 @@ private:
     const ScreenBuilder& builder_;
     std::vector<QImage> pictures_;
     std::size_t nextPicture_ = 0;
-    double dpr_;
     std::vector<std::pair<int, QWidget*>> buttons_;
 };
 
@@ -165,7 +162,7 @@ LoadedScreen ScreenBuilder::build(const FormLayout& layout) const
     const double dpr = devicePixelRatio();
     std::vector<PictureRequest> requests;
     collectInBuildOrder(layout.controls, dpr, requests);
-    std::vector<QImage> pictures = loadPictures(requests);
+    std::vector<QImage> pictures = loadPictures(requests, dpr);
 
     auto window = std::make_unique<ScreenWindow>(closed);
     window->setObjectName(layout.name);
@@ -180,7 +177,7 @@ LoadedScreen ScreenBuilder::build(const FormLayout& layout) const
         window->resize(client);
     }
 
-    Build build(*this, std::move(pictures), dpr);
+    Build build(*this, std::move(pictures));
     build.fill(window.get(), layout.controls);
     build.finish(window.get());
     // Only once the pictures are decoded: the store is then never resident beside the decoders'

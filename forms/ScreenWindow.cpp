@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QImage>
+#include <QRegion>
 
 #include <cstdint>
 
@@ -29,20 +30,34 @@ void ScreenWindow::prepareBackingStore()
     // The first paint of a reader's window would take its 1.8 MB in some 450 page faults, about
     // 0.9 ms on the machines this was measured on; asked for in one call, the pages come in half that
     // time. The pixels are left as they are: only the whole pages of the store are asked for.
-    const QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    const auto* image = static_cast<const QImage*>(device);
-    if (image->isNull())
+    const auto [pixels, bytes] = pixelsOf(*store);
+    if (!pixels)
         return;
     static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto start = std::uintptr_t(image->constBits());
+    const auto start = std::uintptr_t(pixels);
     const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + std::uintptr_t(image->sizeInBytes())) & ~(page - 1);
+    const std::uintptr_t end = (start + std::uintptr_t(bytes)) & ~(page - 1);
     // Where the system cannot (Linux before 5.14), the first paint brings the pages in as before.
     if (end > first)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #endif
+}
+
+std::pair<const uchar*, qsizetype> ScreenWindow::pixelsOf(QBackingStore& store)
+{
+    const auto of = [](const QPaintDevice* device) -> std::pair<const uchar*, qsizetype> {
+        if (!device || device->devType() != QInternal::Image)
+            return {nullptr, 0};
+        const auto* image = static_cast<const QImage*>(device);
+        return {image->constBits(), image->sizeInBytes()};
+    };
+    if (const QPaintDevice* device = store.paintDevice())
+        return of(device);
+    // Where Qt scales for a high-density display, the store's image is reached only while painting.
+    store.beginPaint(QRegion());
+    const auto pixels = of(store.paintDevice());
+    store.endPaint();
+    return pixels;
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event)

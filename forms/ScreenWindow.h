@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+class QBackingStore;
+
 #include <functional>
+#include <utility>
 
 namespace forms {
 
@@ -17,6 +20,10 @@ public:
     // Creates the window and its backing store at the window's size, and has the system give the
     // store all its memory at once, rather than a page at a time as the first paint meets it.
     void prepareBackingStore();
+
+    // Where a backing store keeps its pixels (null where it keeps none in this process), and their
+    // size in bytes.
+    static std::pair<const uchar*, qsizetype> pixelsOf(QBackingStore& store);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include "forms/Form.h"
 #include "forms/PictureLoader.h"
+#include "forms/ScreenWindow.h"
 #include "shell/Screen.h"
 
 #include <QBackingStore>
@@ -167,21 +168,13 @@ TEST_F(RuntimeTest, AScreenUnloadedByItsOwnClickLetsItsBackingStoreGoBeforeTheNe
 }
 
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-// The pixels of a window's backing store, as its platform keeps them.
-const QImage* storePixels(QWidget& window)
-{
-    QBackingStore* store = window.backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
-}
-
-// How many of the whole pages that `image` spans are not resident.
-std::size_t pagesNotResident(const QImage& image)
+// How many of the whole pages that the pixels span are not resident.
+std::size_t pagesNotResident(std::pair<const uchar*, qsizetype> pixels)
 {
     const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto start = std::uintptr_t(image.constBits());
+    const auto start = std::uintptr_t(pixels.first);
     const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + std::uintptr_t(image.sizeInBytes())) & ~(page - 1);
+    const std::uintptr_t end = (start + std::uintptr_t(pixels.second)) & ~(page - 1);
     std::vector<unsigned char> resident((end - first) / page);
     if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
         return resident.size();
@@ -206,11 +199,12 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
         ASSERT_TRUE(window);
         ASSERT_TRUE(window->backingStore());
         EXPECT_EQ(window->backingStore()->size(), window->size());
-        const QImage* pixels = storePixels(*window);
-        ASSERT_TRUE(pixels);
-        ASSERT_GE(pixels->sizeInBytes(), qsizetype(window->width()) * window->height() * 4);
-        bitsAtLoad = pixels->constBits();
-        notResidentAtLoad = pagesNotResident(*pixels);
+        const auto pixels = ScreenWindow::pixelsOf(*window->backingStore());
+        ASSERT_TRUE(pixels.first);
+        const double ratio = window->devicePixelRatio();
+        ASSERT_GE(pixels.second, qsizetype(window->width() * ratio) * qsizetype(window->height() * ratio) * 4);
+        bitsAtLoad = pixels.first;
+        notResidentAtLoad = pagesNotResident(pixels);
     };
     harness.click(u"Go"_s);
 
@@ -219,9 +213,8 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
     QWidget& next = harness.window(u"beta"_s);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
     next.repaint();
-    const QImage* painted = storePixels(next);
-    ASSERT_TRUE(painted);
-    EXPECT_EQ(painted->constBits(), bitsAtLoad) << "the first paint went to other memory than was made resident";
+    EXPECT_EQ(ScreenWindow::pixelsOf(*next.backingStore()).first, bitsAtLoad)
+        << "the first paint went to other memory than was made resident";
 }
 #endif
 

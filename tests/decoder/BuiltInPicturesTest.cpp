@@ -74,6 +74,21 @@ TEST(BuiltInPictures, TheLoaderGivesEachRequestWhatDecodingItAloneGives)
     }
 }
 
+// For a display of twice the density: the pictures brought to a size are marked so, the others not,
+// and a picture asked for twice is still one picture.
+TEST(BuiltInPictures, TheLoaderMarksSizedPicturesWithTheDevicePixelRatioWithoutCopyingThem)
+{
+    const std::vector<forms::PictureRequest> requests = {
+        {"intro-01.jpg", {752, 1000}}, {"titre-1.bmp", {439, 572}}, {"tile.jpg", {}}, {"intro-01.jpg", {752, 1000}}};
+    const std::vector<QImage> images = forms::loadPictures(requests, 2.0);
+    ASSERT_EQ(images.size(), requests.size());
+    EXPECT_EQ(images[0].devicePixelRatio(), 2.0);
+    EXPECT_EQ(images[1].devicePixelRatio(), 2.0);
+    EXPECT_EQ(images[2].devicePixelRatio(), 1.0);
+    EXPECT_EQ(images[0].constBits(), images[3].constBits());
+    EXPECT_EQ(images[0].size(), QSize(752, 1000));
+}
+
 QImage decodedAlone(const forms::PictureRequest& request)
 {
     const QByteArray bytes = forms::builtInPicture(request.file);
