@@ -2,6 +2,7 @@
 
 #include "AreaShrinker.h"
 #include "ImageControl.h"
+#include "MemoryPages.h"
 #include "PictureDecoder.h"
 
 #include <QResource>
@@ -22,7 +23,6 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -77,17 +77,6 @@ public:
 
 private:
     static constexpr std::uintptr_t kStretch = 256 * 1024;
-    static std::uintptr_t pageSize()
-    {
-#ifdef Q_OS_UNIX
-        static const auto size = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        return size;
-#else
-        return 4096;
-#endif
-    }
-    static std::uintptr_t pageBelow(const unsigned char* p) { return std::uintptr_t(p) & ~(pageSize() - 1); }
-    static std::uintptr_t pageAbove(const unsigned char* p) { return pageBelow(p + pageSize() - 1); }
 
     std::span<const unsigned char> file_;
     std::uintptr_t releasedUpTo_;

@@ -5,11 +5,12 @@
 #include <QImage>
 #include <QRegion>
 
+#include "MemoryPages.h"
+
 #include <cstdint>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace forms {
@@ -30,26 +31,22 @@ void ScreenWindow::prepareBackingStore()
     // The first paint of a reader's window would take its 1.8 MB in some 450 page faults, about
     // 0.9 ms on the machines this was measured on; asked for in one call, the pages come in half that
     // time. The pixels are left as they are: only the whole pages of the store are asked for.
-    const auto [pixels, bytes] = pixelsOf(*store);
-    if (!pixels)
-        return;
-    static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto start = std::uintptr_t(pixels);
-    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + std::uintptr_t(bytes)) & ~(page - 1);
+    const std::span<const uchar> pixels = pixelsOf(*store);
+    const std::uintptr_t first = pageAbove(pixels.data());
+    const std::uintptr_t end = pageBelow(pixels.data() + pixels.size());
     // Where the system cannot (Linux before 5.14), the first paint brings the pages in as before.
     if (end > first)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 #endif
 }
 
-std::pair<const uchar*, qsizetype> ScreenWindow::pixelsOf(QBackingStore& store)
+std::span<const uchar> ScreenWindow::pixelsOf(QBackingStore& store)
 {
-    const auto of = [](const QPaintDevice* device) -> std::pair<const uchar*, qsizetype> {
+    const auto of = [](const QPaintDevice* device) -> std::span<const uchar> {
         if (!device || device->devType() != QInternal::Image)
-            return {nullptr, 0};
+            return {};
         const auto* image = static_cast<const QImage*>(device);
-        return {image->constBits(), image->sizeInBytes()};
+        return {image->constBits(), std::size_t(image->sizeInBytes())};
     };
     if (const QPaintDevice* device = store.paintDevice())
         return of(device);

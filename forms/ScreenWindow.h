@@ -5,7 +5,7 @@
 class QBackingStore;
 
 #include <functional>
-#include <utility>
+#include <span>
 
 namespace forms {
 
@@ -21,9 +21,8 @@ public:
     // store all its memory at once, rather than a page at a time as the first paint meets it.
     void prepareBackingStore();
 
-    // Where a backing store keeps its pixels (null where it keeps none in this process), and their
-    // size in bytes.
-    static std::pair<const uchar*, qsizetype> pixelsOf(QBackingStore& store);
+    // The bytes in which a backing store keeps its pixels (none where it keeps none in this process).
+    static std::span<const uchar> pixelsOf(QBackingStore& store);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 #include "support/Harness.h"
 
 #include "forms/Form.h"
+#include "forms/MemoryPages.h"
 #include "forms/PictureLoader.h"
 #include "forms/ScreenWindow.h"
 #include "shell/Screen.h"
@@ -20,7 +21,6 @@
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 using namespace forms;
@@ -169,12 +169,11 @@ TEST_F(RuntimeTest, AScreenUnloadedByItsOwnClickLetsItsBackingStoreGoBeforeTheNe
 
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
 // How many of the whole pages that the pixels span are not resident.
-std::size_t pagesNotResident(std::pair<const uchar*, qsizetype> pixels)
+std::size_t pagesNotResident(std::span<const uchar> pixels)
 {
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto start = std::uintptr_t(pixels.first);
-    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + std::uintptr_t(pixels.second)) & ~(page - 1);
+    const std::uintptr_t page = forms::pageSize();
+    const std::uintptr_t first = forms::pageAbove(pixels.data());
+    const std::uintptr_t end = forms::pageBelow(pixels.data() + pixels.size());
     std::vector<unsigned char> resident((end - first) / page);
     if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
         return resident.size();
@@ -199,11 +198,11 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
         ASSERT_TRUE(window);
         ASSERT_TRUE(window->backingStore());
         EXPECT_EQ(window->backingStore()->size(), window->size());
-        const auto pixels = ScreenWindow::pixelsOf(*window->backingStore());
-        ASSERT_TRUE(pixels.first);
+        const std::span<const uchar> pixels = ScreenWindow::pixelsOf(*window->backingStore());
+        ASSERT_TRUE(pixels.data());
         const double ratio = window->devicePixelRatio();
-        ASSERT_GE(pixels.second, qsizetype(window->width() * ratio) * qsizetype(window->height() * ratio) * 4);
-        bitsAtLoad = pixels.first;
+        ASSERT_GE(pixels.size(), std::size_t(window->width() * ratio) * std::size_t(window->height() * ratio) * 4);
+        bitsAtLoad = pixels.data();
         notResidentAtLoad = pagesNotResident(pixels);
     };
     harness.click(u"Go"_s);
@@ -213,7 +212,7 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
     QWidget& next = harness.window(u"beta"_s);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
     next.repaint();
-    EXPECT_EQ(ScreenWindow::pixelsOf(*next.backingStore()).first, bitsAtLoad)
+    EXPECT_EQ(ScreenWindow::pixelsOf(*next.backingStore()).data(), bitsAtLoad)
         << "the first paint went to other memory than was made resident";
 }
 #endif
