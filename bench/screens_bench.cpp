@@ -113,10 +113,17 @@ public:
         return it != painted_.end() && it->second.since >= mark && it->second.region.contains(window->rect());
     }
     void forgetAll() { painted_.clear(); }
+    bool exposedSince(const QWidget* window, std::uint64_t mark) const
+    {
+        const auto it = lastExpose_.find(window->windowHandle());
+        return it != lastExpose_.end() && it->second > mark;
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::Expose)
+            lastExpose_[o] = ++sequence_;
         if (e->type() == QEvent::Paint && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
             lastPaint_[w] = ++sequence_;
@@ -134,10 +141,12 @@ private:
     };
     std::uint64_t sequence_ = 0;
     std::map<const void*, std::uint64_t> lastPaint_;
+    std::map<const void*, std::uint64_t> lastExpose_;
     std::map<QWidget*, Painted> painted_;
 };
 
 PaintWatch* paints = nullptr;
+double dpr = 1.0;
 double lastDeferredMs = 0;
 #ifdef BENCH_HAVE_XCB
 xcb_connection_t* xcb = nullptr;
@@ -161,6 +170,25 @@ void settle(const std::function<bool()>& done)
     if (xcb)
         std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
 #endif
+}
+
+// Where the next screen opens in the window of the one before, at another size, it is drawn whole
+// only once the window manager has resized the window and the server has had it drawn again.
+bool drawnOnServer(QWidget* window, std::uint64_t mark, bool resized)
+{
+#ifdef BENCH_HAVE_XCB
+    if (xcb && resized) {
+        if (!paints->exposedSince(window, mark))
+            return false;
+        auto* g = xcb_get_geometry_reply(xcb, xcb_get_geometry(xcb, xcb_window_t(window->winId())), nullptr);
+        const QSize want = window->size() * dpr;
+        const bool same = g && g->width == want.width() && g->height == want.height();
+        std::free(g);
+        return same;
+    }
+#endif
+    (void)window, (void)mark, (void)resized;
+    return true;
 }
 
 void settleFully(QWidget* window)
@@ -517,11 +545,12 @@ struct OpeningInfo {
 std::map<std::string, OpeningInfo> openings; // by figure name
 std::vector<std::string> openingOrder;
 
-double dpr = 1.0;
 
 void open(Program& p, const QString& control, const QString& target, const std::string& figure)
 {
     QWidget& c = p.control(control);
+    QWidget* const before = &p.window();
+    const QSize sizeBefore = before->size();
     const std::uint64_t mark = paints->now();
     paints->forgetAll();
     const auto t0 = Clock::now();
@@ -530,7 +559,8 @@ void open(Program& p, const QString& control, const QString& target, const std::
     QWidget* window = p.runtime.window(target);
     if (!window)
         fail(target.toStdString() + " did not open");
-    settle([&] { return paints->fullyPaintedSince(window, mark); });
+    const bool resized = window == before && window->size() != sizeBefore;
+    settle([&] { return paints->fullyPaintedSince(window, mark) && drawnOnServer(window, mark, resized); });
     const double ms = msSince(t0);
     record("click part " + figure, clickMs);
     record("deferred part " + figure, lastDeferredMs);

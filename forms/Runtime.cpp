@@ -69,6 +69,7 @@ Runtime::~Runtime()
         if (form->isLoaded())
             destroyWindow(*form);
     }
+    releaseOfferedWindow();
     releaseOfferedPixels();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -86,6 +87,7 @@ void Runtime::start(const QString& startupScreen)
     } catch (const Error& error) {
         reportUnhandled(error);
     }
+    releaseOfferedWindow();
     releaseOfferedPixels();
 }
 
@@ -242,6 +244,14 @@ void Runtime::present(Form& form)
     ScreenWindow* window = form.loaded_->window;
     if (window->isVisible())
         return;
+    if (offeredWindow_ && offeredWindow_->takeScreenOf(*window)) {
+        delete window;
+        window = std::exchange(offeredWindow_, nullptr);
+        form.loaded_->window = window;
+    }
+    // Only now, once the pictures are decoded: the store is then never resident beside the
+    // decoders' scratch memory, which has gone back by now.
+    window->prepareBackingStore();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
@@ -254,22 +264,32 @@ void Runtime::destroyWindow(Form& form)
 {
     std::unique_ptr<LoadedScreen> loaded = std::move(form.loaded_);
     loadOrder_.removeAll(form.name());
-    // The window may be the sender of the click that is running: it goes when control is back
-    // in the event loop, and until then nothing can reach it.
-    loaded->window->hide();
+    ScreenWindow* window = loaded->window;
     // Its pixels go to the screen loaded next in this event, if it draws pictures of their sizes,
     // and back to the system otherwise.
     std::vector<QImage> pixels;
-    for (ImageControl* image : loaded->window->findChildren<ImageControl*>())
+    for (ImageControl* image : window->content()->findChildren<ImageControl*>())
         pixels.push_back(image->takePicture());
     offerPixels(std::move(pixels));
     // Its backing store, as large as its client area, is let go now, so that the screen shown next
-    // does not load beside it. Under X11 its shared memory goes now too, while the server is idle:
-    // when the window is deleted, the server is busy mapping the next one, and the round trip that
-    // letting the memory go takes would wait on it.
-    if (QBackingStore* store = loaded->window->backingStore())
+    // does not load beside it. Under X11 its shared memory goes now too, while the server is idle.
+    if (QBackingStore* store = window->backingStore())
         store->resize(QSize(0, 0));
-    loaded->window->deleteLater();
+    // The window itself waits for the screen shown next in this event, which opens in it; it goes
+    // when the event is over if none does.
+    window->retire();
+    releaseOfferedWindow();
+    offeredWindow_ = window;
+}
+
+void Runtime::releaseOfferedWindow()
+{
+    // The window may be the sender of the click that is running: it goes when control is back
+    // in the event loop, and until then nothing can reach it.
+    if (ScreenWindow* window = std::exchange(offeredWindow_, nullptr)) {
+        window->hide();
+        window->deleteLater();
+    }
 }
 
 void Runtime::runHandler(Form& form, const QString& handler, const std::function<void()>& body)
@@ -304,6 +324,7 @@ void Runtime::closedByUser(Form& form)
 
 void Runtime::afterEvent()
 {
+    releaseOfferedWindow();
     releaseOfferedPixels();
     if (!hasEnded() && loadOrder_.isEmpty())
         finish(0);
@@ -318,6 +339,7 @@ void Runtime::reportUnhandled(const Error& error)
         return;
     // From here on no event reaches a handler, the message box's own loop included.
     exitStatus_ = 1;
+    releaseOfferedWindow();
     if (errorBox_)
         errorBox_(report);
     else if (hasDisplay() && qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -330,6 +352,7 @@ void Runtime::finish(int status)
     if (hasEnded())
         return;
     exitStatus_ = status;
+    releaseOfferedWindow();
     exit_(status);
 }
 

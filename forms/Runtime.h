@@ -18,6 +18,7 @@ namespace forms {
 
 class Error;
 class Form;
+class ScreenWindow;
 
 namespace testing {
 class CallHook;
@@ -76,6 +77,7 @@ private:
     void load(Form& form, const Call& call);
     void present(Form& form);
     void destroyWindow(Form& form);
+    void releaseOfferedWindow();
     void runHandler(Form& form, const QString& handler, const std::function<void()>& body);
     void dispatch(Form& form, const QString& handler, const std::function<void()>& body);
     void closedByUser(Form& form);
@@ -86,6 +88,7 @@ private:
     QHash<QString, Factory> factories_;
     std::map<QString, std::unique_ptr<Form>> instances_;
     QStringList loadOrder_;
+    ScreenWindow* offeredWindow_ = nullptr; // an unloaded screen's, for the next screen of the event
     std::vector<std::pair<QString, QString>> running_; // (screen, handler), innermost last
     std::optional<int> exitStatus_;
 

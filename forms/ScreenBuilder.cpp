@@ -176,13 +176,11 @@ LoadedScreen ScreenBuilder::build(const FormLayout& layout) const
     } else {
         window->resize(client);
     }
+    window->content()->resize(client);
 
     Build build(*this, std::move(pictures));
-    build.fill(window.get(), layout.controls);
+    build.fill(window->content(), layout.controls);
     build.finish(window.get());
-    // Only once the pictures are decoded: the store is then never resident beside the decoders'
-    // scratch memory, which has gone back by now.
-    window->prepareBackingStore();
     build.screen.window = window.release();
     return std::move(build.screen);
 }

@@ -17,7 +17,44 @@ namespace forms {
 
 ScreenWindow::ScreenWindow(std::function<void()> closedByUser)
     : closedByUser_(std::move(closedByUser))
+    , content_(new QWidget(this))
 {
+}
+
+void ScreenWindow::retire()
+{
+    closedByUser_ = nullptr;
+    content_->hide();
+    content_->setParent(nullptr);
+    content_->deleteLater();
+    content_ = nullptr;
+}
+
+bool ScreenWindow::takeScreenOf(ScreenWindow& built)
+{
+    const auto fixedFrame = [](const QWidget& w) { return w.windowFlags().testFlag(Qt::CustomizeWindowHint); };
+    if (content_ || fixedFrame(*this) != fixedFrame(built))
+        return false;
+    const Qt::WindowStates sized = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & sized)
+        setWindowState(windowState() & ~sized);
+    closedByUser_ = std::exchange(built.closedByUser_, nullptr);
+    setObjectName(built.objectName());
+    setWindowTitle(built.windowTitle());
+    if (minimumSize() != built.minimumSize())
+        setMinimumSize(built.minimumSize());
+    if (maximumSize() != built.maximumSize())
+        setMaximumSize(built.maximumSize());
+    resize(built.size());
+    QWidget* focus = built.focusWidget();
+    content_ = std::exchange(built.content_, nullptr);
+    content_->setParent(this);
+    content_->show();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void ScreenWindow::prepareBackingStore()

@@ -8,6 +8,7 @@
 #include "shell/Screen.h"
 
 #include <QBackingStore>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -137,7 +138,9 @@ TEST_F(RuntimeTest, BetweenTheTwoStepsOfASwitchNoScreenIsLoadedAndTheProgramGoes
     EXPECT_FALSE(harness.exitStatus());
 }
 
-TEST_F(RuntimeTest, AScreenUnloadedByItsOwnClickLetsItsBackingStoreGoBeforeTheNextLoads)
+// A switch keeps the window on show: the next screen is built apart, runs its Load unseen, and then
+// takes the window of the screen that went. Its controls go, its store goes before the next loads.
+TEST_F(RuntimeTest, TheNextScreenOfASwitchOpensInTheWindowOfTheOneThatWent)
 {
     harness.start(u"alpha"_s);
     QPointer<QWidget> old = harness.runtime().window(u"alpha"_s);
@@ -147,24 +150,112 @@ TEST_F(RuntimeTest, AScreenUnloadedByItsOwnClickLetsItsBackingStoreGoBeforeTheNe
     ASSERT_TRUE(old->backingStore());
     const QSize client = old->size();
     ASSERT_EQ(old->backingStore()->size(), client);
+    QPointer<QWidget> oldButton = &harness.control(u"alpha"_s, u"Go"_s);
+    old->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_GT(old->width(), client.width());
     QSize storeWhileBetaLoads;
+    bool oldOnShowWhileBetaLoads = false;
+    bool betaOnShowDuringLoad = true;
     screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
     screens.betaLoad = [&](Probe&) {
-        ASSERT_TRUE(old) << "the window whose click runs is deleted only once the click is over";
-        EXPECT_FALSE(old->isVisible());
+        ASSERT_TRUE(old);
+        oldOnShowWhileBetaLoads = old->isVisible();
         storeWhileBetaLoads = old->backingStore()->size();
+        QWidget* own = harness.runtime().window(u"beta"_s);
+        ASSERT_TRUE(own);
+        EXPECT_NE(own, old);
+        betaOnShowDuringLoad = own->isVisible() || harness.control(u"beta"_s, u"Go"_s).isVisible();
     };
     harness.click(u"Go"_s);
 
     EXPECT_EQ(harness.shown(), u"beta"_s);
+    EXPECT_TRUE(oldOnShowWhileBetaLoads);
+    EXPECT_FALSE(betaOnShowDuringLoad);
     EXPECT_LT(storeWhileBetaLoads.width() * storeWhileBetaLoads.height(), client.width() * client.height());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(old);
-    // The new screen's window paints into a store of its own full size.
+    ASSERT_TRUE(old);
     QWidget& next = harness.window(u"beta"_s);
+    EXPECT_EQ(&next, old.data());
+    EXPECT_EQ(next.windowTitle(), u"beta"_s);
+    EXPECT_EQ(next.size(), client) << "at the next screen's own size";
+    EXPECT_FALSE(oldButton) << "the controls of the screen that went are deleted";
+    EXPECT_EQ(harness.control(u"beta"_s, u"Go"_s).window(), &next);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
     next.repaint();
     EXPECT_EQ(next.backingStore()->size(), next.size());
+    // It came back from maximised: maximising it again does.
+    next.resize(client / 2);
+    next.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_GT(next.width(), client.width());
+
+    // The close box is the new screen's now.
+    harness.closeWindow();
+    EXPECT_FALSE(harness.runtime().isLoaded(u"beta"_s));
+    EXPECT_EQ(harness.exitStatus(), 0);
+}
+
+// Shown before the old screen goes, the next screen has a window of its own; the old one's window
+// goes once the event is over.
+TEST_F(RuntimeTest, AScreenShownBeforeTheOldOneGoesHasAWindowOfItsOwn)
+{
+    harness.start(u"alpha"_s);
+    QPointer<QWidget> old = harness.runtime().window(u"alpha"_s);
+    bool oldOnShowAfterUnload = false;
+    screens.alpha->go = [&](Probe& p) {
+        p.show(u"beta"_s);
+        p.unload(u"alpha"_s);
+        oldOnShowAfterUnload = old && old->isVisible();
+    };
+    harness.click(u"Go"_s);
+
+    EXPECT_EQ(harness.shown(), u"beta"_s);
+    EXPECT_NE(&harness.window(u"beta"_s), old.data());
+    EXPECT_TRUE(oldOnShowAfterUnload) << "kept for a screen shown later in the event";
+    EXPECT_FALSE(old) << "deleted once the event is over";
+    EXPECT_FALSE(harness.exitStatus());
+}
+
+TEST(ScreenWindowTest, TakesAScreenOnlyWithTheSameKindOfFrame)
+{
+    struct Case {
+        const char* name;
+        bool ownFixed;
+        bool builtFixed;
+        bool takes;
+    };
+    for (const Case& c : {Case {"sizable into sizable", false, false, true}, Case {"fixed into fixed", true, true, true},
+                          Case {"fixed into sizable", false, true, false}, Case {"sizable into fixed", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        const Qt::WindowFlags fixed = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        ScreenWindow shown(nullptr);
+        if (c.ownFixed)
+            shown.setWindowFlags(fixed);
+        shown.resize(300, 200);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        shown.retire();
+        bool closed = false;
+        ScreenWindow built([&] { closed = true; });
+        if (c.builtFixed)
+            built.setWindowFlags(fixed);
+        built.setWindowTitle(u"built"_s);
+        built.resize(220, 140);
+        auto* control = new QLabel(built.content());
+
+        EXPECT_EQ(shown.takeScreenOf(built), c.takes);
+        if (!c.takes)
+            continue;
+        EXPECT_EQ(shown.windowTitle(), u"built"_s);
+        EXPECT_EQ(shown.size(), QSize(220, 140));
+        EXPECT_EQ(control->window(), &shown);
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_EQ(built.content(), nullptr);
+        shown.close();
+        EXPECT_TRUE(closed) << "the close box reaches the screen taken";
+        EXPECT_FALSE(shown.takeScreenOf(built)) << "a window holds one screen";
+    }
 }
 
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
@@ -180,6 +271,15 @@ std::size_t pagesNotResident(std::span<const uchar> pixels)
     return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }));
 }
 
+struct PaintCount final : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsIntoIt)
 {
     void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -191,28 +291,23 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
 
     harness.start(u"alpha"_s);
     screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
-    const uchar* bitsAtLoad = nullptr;
-    std::size_t notResidentAtLoad = 0;
-    screens.betaLoad = [&](Probe&) {
-        QWidget* window = harness.runtime().window(u"beta"_s);
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(window->backingStore());
-        EXPECT_EQ(window->backingStore()->size(), window->size());
-        const std::span<const uchar> pixels = ScreenWindow::pixelsOf(*window->backingStore());
-        ASSERT_TRUE(pixels.data());
-        const double ratio = window->devicePixelRatio();
-        ASSERT_GE(pixels.size(), std::size_t(window->width() * ratio) * std::size_t(window->height() * ratio) * 4);
-        bitsAtLoad = pixels.data();
-        notResidentAtLoad = pagesNotResident(pixels);
-    };
+    PaintCount paints;
+    qApp->installEventFilter(&paints);
     harness.click(u"Go"_s);
+    qApp->removeEventFilter(&paints);
+    ASSERT_EQ(paints.count, 0) << "painted before control was back in the event loop";
 
-    ASSERT_TRUE(bitsAtLoad);
-    EXPECT_EQ(notResidentAtLoad, 0u);
     QWidget& next = harness.window(u"beta"_s);
+    ASSERT_TRUE(next.backingStore());
+    EXPECT_EQ(next.backingStore()->size(), next.size());
+    const std::span<const uchar> pixels = ScreenWindow::pixelsOf(*next.backingStore());
+    ASSERT_TRUE(pixels.data());
+    const double ratio = next.devicePixelRatio();
+    ASSERT_GE(pixels.size(), std::size_t(next.width() * ratio) * std::size_t(next.height() * ratio) * 4);
+    EXPECT_EQ(pagesNotResident(pixels), 0u);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
     next.repaint();
-    EXPECT_EQ(ScreenWindow::pixelsOf(*next.backingStore()).data(), bitsAtLoad)
+    EXPECT_EQ(ScreenWindow::pixelsOf(*next.backingStore()).data(), pixels.data())
         << "the first paint went to other memory than was made resident";
 }
 #endif
