@@ -1,5 +1,6 @@
-// Where the time of opening a screen goes: the picture loader alone, the whole build (loader
-// included), showing and painting the window, and destroying it. Diagnostic, not in the table.
+// Where the time of opening a screen goes: the picture loader alone, the whole build (loader and
+// backing store included), showing and painting the window, and destroying it, each screen in a
+// window of its own, at the display's pixel ratio. Diagnostic, not in the table.
 //
 //   bench_phases [--rounds N]
 #include "ScreenPictures.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <chrono>
 #include <cstdio>
@@ -53,6 +55,8 @@ int main(int argc, char* argv[])
     forms::configureApplication(app);
     FullPaint watch;
     app.installEventFilter(&watch);
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const double dpr = primary ? primary->devicePixelRatio() : 1.0;
 
     std::map<std::string, std::map<std::string, std::vector<double>>> t;
     for (int round = 0; round < rounds + 2; ++round) {
@@ -61,16 +65,17 @@ int main(int argc, char* argv[])
             const forms::FormLayout& layout = form->layout();
             std::vector<forms::PictureRequest> requests;
             for (const forms::Control* c : bench::imageControls(layout))
-                requests.push_back(forms::pictureRequest(*c, 1.0));
+                requests.push_back(forms::pictureRequest(*c, dpr));
 
             auto t0 = Clock::now();
-            { const auto images = forms::loadPictures(requests); }
+            { const auto images = forms::loadPictures(requests, dpr); }
             const double loader = msSince(t0);
 
             forms::ScreenBuilder builder;
             builder.clickOf = [](const QString&) { return std::function<void()>(); };
             t0 = Clock::now();
             forms::LoadedScreen screen = builder.build(layout);
+            screen.window->prepareBackingStore(); // as the runtime does when it shows the screen
             const double build = msSince(t0);
 
             t0 = Clock::now();
