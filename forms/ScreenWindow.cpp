@@ -35,6 +35,8 @@ bool ScreenWindow::takeScreenOf(ScreenWindow& built)
     const auto fixedFrame = [](const QWidget& w) { return w.windowFlags().testFlag(Qt::CustomizeWindowHint); };
     if (content_ || fixedFrame(*this) != fixedFrame(built))
         return false;
+    // A resize alone would leave the window maximised to the system, and maximising it again would
+    // do nothing: the next screen opens at its own size, as in a window of its own.
     const Qt::WindowStates sized = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if (windowState() & sized)
         setWindowState(windowState() & ~sized);
@@ -46,6 +48,8 @@ bool ScreenWindow::takeScreenOf(ScreenWindow& built)
     if (maximumSize() != built.maximumSize())
         setMaximumSize(built.maximumSize());
     resize(built.size());
+    // The content comes built and is shown at once: controls made one by one in a window on show
+    // would each be shown on their own, several times slower under X11.
     QWidget* focus = built.focusWidget();
     content_ = std::exchange(built.content_, nullptr);
     content_->setParent(this);
