@@ -26,11 +26,16 @@ bool AreaShrinker::fitsAsTarget(const QImage& image, QSize size)
     return image.size() == size && image.format() == QImage::Format_RGB32;
 }
 
+QImage AreaShrinker::targetImage(QImage into, QSize size)
+{
+    return fitsAsTarget(into, size) ? std::move(into) : QImage(size, QImage::Format_RGB32);
+}
+
 AreaShrinker::AreaShrinker(QSize source, QSize target, bool bottomUp, QImage into)
     : source_(source)
     , target_(target)
     , bottomUp_(bottomUp)
-    , image_(fitsAsTarget(into, target) ? std::move(into) : QImage(target, QImage::Format_RGB32))
+    , image_(targetImage(std::move(into), target))
 {
     Q_ASSERT(target.width() >= 1 && target.width() <= source.width());
     Q_ASSERT(target.height() >= 1 && target.height() <= source.height());

@@ -27,6 +27,9 @@ public:
     AreaShrinker(QSize source, QSize target, bool bottomUp, uchar* bits, qsizetype bytesPerLine, int first, int count);
     // Whether an image can take a target of the given size: Format_RGB32, of that size.
     static bool fitsAsTarget(const QImage& image, QSize size);
+    // `into` where it fits as a target of that size, else a new target image (null when there is
+    // no memory for it).
+    static QImage targetImage(QImage into, QSize size);
     // The source rows, in arrival order, that make the target rows from first, for count rows.
     static std::pair<int, int> sourceRows(QSize source, QSize target, int first, int count);
 

@@ -402,7 +402,7 @@ std::unique_ptr<BandedPicture> BandedPicture::plan(std::string_view name, std::s
     if (!shrinksTo(natural, size) || bands < 2)
         return nullptr;
     std::unique_ptr<BandedPicture> plan(new BandedPicture);
-    plan->image_ = AreaShrinker::fitsAsTarget(into, size) ? std::move(into) : QImage(size, QImage::Format_RGB32);
+    plan->image_ = AreaShrinker::targetImage(std::move(into), size);
     if (plan->image_.isNull())
         throw noMemory(name, size);
     // Taken here, on one thread: bits() of the image counts a detach, which must not race.
