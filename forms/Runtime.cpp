@@ -196,8 +196,12 @@ void Runtime::show(Form& caller, const QString& screen)
 void Runtime::open(const Call& show)
 {
     Form& form = instance(show.target, show.describe());
-    if (!form.isLoaded())
+    if (!form.isLoaded()) {
         load(form, show);
+        // Its own Load may have unloaded it again: there is nothing left to show.
+        if (!form.isLoaded())
+            raise(show, QStringLiteral("%1 was unloaded by its own Load").arg(form.name()));
+    }
     present(form);
 }
 

@@ -455,6 +455,27 @@ TEST_F(RuntimeTest, AFailureInLoadIsReportedAsLoadsOwn)
         << harness.errorReports().front().toStdString();
 }
 
+// A Load that unloads its own screen leaves nothing to show: the Show that loaded it fails, as a
+// Show of an object that was unloaded.
+TEST_F(RuntimeTest, AScreenUnloadedByItsOwnLoadIsNotShownAndTheShowFails)
+{
+    screens.betaLoad = [](Probe& p) { p.unload(u"beta"_s); };
+    harness.start(u"alpha"_s);
+    bool ranOn = false;
+    screens.alpha->go = [&](Probe& p) {
+        p.show(u"beta"_s);
+        ranOn = true;
+    };
+    harness.click(u"Go"_s);
+
+    EXPECT_FALSE(ranOn);
+    EXPECT_FALSE(harness.runtime().isLoaded(u"beta"_s));
+    EXPECT_EQ(harness.exitStatus(), 1);
+    ASSERT_EQ(harness.errorReports().size(), 1);
+    EXPECT_TRUE(harness.errorReports().front().startsWith(u"alpha.Go_Click: Show beta: beta was unloaded"_s))
+        << harness.errorReports().front().toStdString();
+}
+
 TEST(RuntimeStart, AStartUpScreenThatCannotBeMadeIsReported)
 {
     Harness harness {[](Runtime&) {}};
