@@ -1,12 +1,13 @@
 #include "PictureLoader.h"
 
 #include "AreaShrinker.h"
+#include "HelperThreads.h"
 #include "ImageControl.h"
 #include "MemoryPages.h"
 #include "PictureDecoder.h"
 
 #include <QResource>
-#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -211,27 +213,20 @@ void planBands(Job& job)
     }
 }
 
-// Runs every task, the calling thread taking its share: as many pool threads help as there are
-// tasks left for them, and no more, so a screen of three pictures wakes two threads, not every core's.
+// Runs every task, the calling thread taking its share: as many helpers take part as there are
+// tasks left for them, and no more.
 void runInParallel(std::vector<Task>& tasks)
 {
     std::atomic<std::size_t> next = 0;
-    const auto work = [&] {
+    const std::function<void()> work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();)
             runTask(tasks[i]);
     };
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    const int helpers = std::min(int(tasks.size()) - 1, std::max(0, pool.maxThreadCount() - 1));
-    QSemaphore finished;
-    for (int i = 0; i < helpers; ++i)
-        pool.start([&] {
-            work();
-            finished.release();
-        });
-    work();
+    static const int cores = std::max(1, QThread::idealThreadCount());
+    const int helpers = std::min(int(tasks.size()) - 1, cores - 1);
+    std::span<const unsigned char> files;
     // Found while the helpers finish, the first time (at start-up).
-    const std::span<const unsigned char> files = pictureFiles();
-    finished.acquire(helpers);
+    HelperThreads::shared().run(helpers, work, [&] { files = pictureFiles(); });
     // The kernel maps file pages a block at a time, so decoding one picture can make its
     // neighbours' pages resident too, pictures of other screens among them. None of them need stay
     // resident: they lie in the program's read-only data, whose pages come back from the program's

@@ -1,0 +1,74 @@
+#include "HelperThreads.h"
+
+namespace forms {
+
+HelperThreads::~HelperThreads()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+HelperThreads& HelperThreads::shared()
+{
+    static HelperThreads threads;
+    return threads;
+}
+
+int HelperThreads::threads() const
+{
+    const std::lock_guard lock(mutex_);
+    return int(threads_.size());
+}
+
+void HelperThreads::run(int helpers, const std::function<void()>& work, const std::function<void()>& meanwhile)
+{
+    if (helpers > 0) {
+        {
+            const std::lock_guard lock(mutex_);
+            while (int(threads_.size()) < helpers)
+                threads_.emplace_back([this] { serve(); });
+            work_ = &work;
+            seats_ = helpers;
+            ++batch_;
+        }
+        wake_.notify_all();
+    }
+    work();
+    if (meanwhile)
+        meanwhile();
+    if (helpers > 0) {
+        std::unique_lock lock(mutex_);
+        // All the work is taken by now: a helper that has not woken yet need not, and once those
+        // that did are out of it, the work may go.
+        seats_ = 0;
+        done_.wait(lock, [this] { return working_ == 0; });
+        work_ = nullptr;
+    }
+}
+
+void HelperThreads::serve()
+{
+    std::uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || (batch_ != seen && seats_ > 0); });
+        if (stopping_)
+            return;
+        seen = batch_;
+        --seats_;
+        ++working_;
+        const std::function<void()>& work = *work_;
+        lock.unlock();
+        work();
+        lock.lock();
+        if (--working_ == 0)
+            done_.notify_all();
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace forms {
+
+// Threads that help the calling thread through one batch of work at a time, all woken with one
+// notice. Woken one at a time, each by a call of its own, the calling thread could lose its core to
+// the first helpers before it had woken the last ones: those, and the caller, then started late.
+// Threads are made as batches first need them and live as long as the program.
+class HelperThreads {
+public:
+    HelperThreads() = default;
+    ~HelperThreads();
+    HelperThreads(const HelperThreads&) = delete;
+    HelperThreads& operator=(const HelperThreads&) = delete;
+
+    // The threads that the user-interface thread's loads share.
+    static HelperThreads& shared();
+
+    // Runs work on the calling thread and on up to `helpers` threads at once, and returns once
+    // every thread that took part is done with it. The work takes its own share of the batch, as
+    // much as it finds left, so a helper that wakes after the rest is done takes no part, and must
+    // not throw. Then meanwhile, if given, runs on the calling thread while the helpers finish.
+    // From one thread at a time.
+    void run(int helpers, const std::function<void()>& work, const std::function<void()>& meanwhile = {});
+
+    // How many threads have been made so far.
+    int threads() const;
+
+private:
+    void serve();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* work_ = nullptr;
+    std::uint64_t batch_ = 0;
+    int seats_ = 0;   // helpers that the batch may still take on
+    int working_ = 0; // helpers running the batch's work
+    bool stopping_ = false;
+};
+
+} // namespace forms
