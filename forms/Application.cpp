@@ -29,8 +29,9 @@ void configureApplication(QApplication& app)
     // which would keep what the decoders used there resident after every screen.
     mallopt(M_ARENA_MAX, 2);
 #endif
-    // The threads that decode a screen's pictures wait for the next screen however long the reader
-    // stays on a page: starting them again after Qt's 30 idle seconds cost each opening 0.5-0.9 ms.
+    // Qt's pool threads, which give an unloaded screen's pixels back and share Qt's scaling of the
+    // pictures drawn larger than they are, wait for the next screen however long the reader stays
+    // on a page: starting threads again after Qt's 30 idle seconds cost an opening 0.5-0.9 ms.
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
     // Qt's Windows style: the classic look of the system the book's reader was first made for.
     // (Fusion, in Qt 6.4, also keeps some memory for every window ever shown.)
