@@ -519,14 +519,34 @@ struct Program {
     }
 };
 
-void clickCentre(QWidget& target)
+void checkUncovered(QWidget& target)
 {
     QWidget& win = *target.window();
     const QPoint centre = target.mapTo(&win, target.rect().center());
     QWidget* under = win.childAt(centre);
     if (under != &target)
         fail(target.objectName().toStdString() + " is covered at its centre");
+}
+
+void clickCentre(QWidget& target)
+{
+    checkUncovered(target);
     QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, target.rect().center());
+}
+
+// A click acts when the button is let go. Its press comes the moment before, in which a push button
+// is drawn pressed at once: that is done, on the server too, before the clock starts at the release.
+void pressCentre(QWidget& target)
+{
+    checkUncovered(target);
+    QTest::mousePress(&target, Qt::LeftButton, Qt::NoModifier, target.rect().center());
+    QCoreApplication::processEvents();
+    settle([] { return true; });
+}
+
+void releaseCentre(QWidget& target)
+{
+    QTest::mouseRelease(&target, Qt::LeftButton, Qt::NoModifier, target.rect().center());
 }
 
 std::map<std::string, std::vector<double>> samples;
@@ -551,10 +571,11 @@ void open(Program& p, const QString& control, const QString& target, const std::
     QWidget& c = p.control(control);
     QWidget* const before = &p.window();
     const QSize sizeBefore = before->size();
+    pressCentre(c);
     const std::uint64_t mark = paints->now();
     paints->forgetAll();
     const auto t0 = Clock::now();
-    clickCentre(c);
+    releaseCentre(c);
     const double clickMs = msSince(t0);
     QWidget* window = p.runtime.window(target);
     if (!window)
