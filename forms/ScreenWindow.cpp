@@ -89,9 +89,9 @@ std::span<const uchar> ScreenWindow::pixelsOf(QBackingStore& store)
         const auto* image = static_cast<const QImage*>(device);
         return {image->constBits(), std::size_t(image->sizeInBytes())};
     };
-    if (const QPaintDevice* device = store.paintDevice())
-        return of(device);
-    // Where Qt scales for a high-density display, the store's image is reached only while painting.
+    // Where Qt scales for a high-density display, the store's image is reached only while painting:
+    // outside a paint it shows the image of the last paint, which was of another size, and is gone,
+    // if the window has been resized since.
     store.beginPaint(QRegion());
     const auto pixels = of(store.paintDevice());
     store.endPaint();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -271,11 +272,15 @@ std::size_t pagesNotResident(std::span<const uchar> pixels)
     return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }));
 }
 
+// Counts the paints of one screen's controls and window (the window's name is the screen's).
 struct PaintCount final : QObject {
+    explicit PaintCount(QString screen) : screen(std::move(screen)) {}
+    QString screen;
     int count = 0;
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        count += e->type() == QEvent::Paint;
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window()->objectName() == screen)
+            ++count;
         return false;
     }
 };
@@ -290,12 +295,19 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
         GTEST_SKIP() << "this kernel cannot populate memory in advance";
 
     harness.start(u"alpha"_s);
+    // The window that beta takes has been painted at another size before.
+    QWidget& old = harness.window(u"alpha"_s);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&old));
+    old.showMaximized();
+    QCoreApplication::processEvents();
+    old.repaint();
+    QCoreApplication::processEvents();
     screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
-    PaintCount paints;
+    PaintCount paints(u"beta"_s);
     qApp->installEventFilter(&paints);
     harness.click(u"Go"_s);
     qApp->removeEventFilter(&paints);
-    ASSERT_EQ(paints.count, 0) << "painted before control was back in the event loop";
+    ASSERT_EQ(paints.count, 0) << "beta painted before control was back in the event loop";
 
     QWidget& next = harness.window(u"beta"_s);
     ASSERT_TRUE(next.backingStore());
