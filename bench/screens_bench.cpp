@@ -581,7 +581,12 @@ void open(Program& p, const QString& control, const QString& target, const std::
     if (!window)
         fail(target.toStdString() + " did not open");
     const bool resized = window == before && window->size() != sizeBefore;
-    settle([&] { return paints->fullyPaintedSince(window, mark) && drawnOnServer(window, mark, resized); });
+    // What was painted in the click is the screen that went: a push button draws itself again,
+    // let go, before it acts, and the next screen may open in the same window. The runtime paints
+    // nothing of the next screen before control is back in the event loop.
+    const std::uint64_t shown = paints->now();
+    paints->forgetAll();
+    settle([&] { return paints->fullyPaintedSince(window, shown) && drawnOnServer(window, mark, resized); });
     const double ms = msSince(t0);
     record("click part " + figure, clickMs);
     record("deferred part " + figure, lastDeferredMs);
