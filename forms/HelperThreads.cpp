@@ -1,5 +1,7 @@
 #include "HelperThreads.h"
 
+#include <system_error>
+
 namespace forms {
 
 HelperThreads::~HelperThreads()
@@ -30,8 +32,13 @@ void HelperThreads::run(int helpers, const std::function<void()>& work, const st
     if (helpers > 0) {
         {
             const std::lock_guard lock(mutex_);
-            while (int(threads_.size()) < helpers)
-                threads_.emplace_back([this] { serve(); });
+            try {
+                while (int(threads_.size()) < helpers)
+                    threads_.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                // The system will make no more threads now: the batch runs on those there are.
+                helpers = int(threads_.size());
+            }
             work_ = &work;
             seats_ = helpers;
             ++batch_;

@@ -23,11 +23,11 @@ public:
     // The threads that the user-interface thread's loads share.
     static HelperThreads& shared();
 
-    // Runs work on the calling thread and on up to `helpers` threads at once, and returns once
-    // every thread that took part is done with it. The work takes its own share of the batch, as
-    // much as it finds left, so a helper that wakes after the rest is done takes no part, and must
-    // not throw. Then meanwhile, if given, runs on the calling thread while the helpers finish.
-    // From one thread at a time.
+    // Runs work on the calling thread and on up to `helpers` threads at once (fewer if the system
+    // will make no more threads), and returns once every thread that took part is done with it.
+    // The work takes its own share of the batch, as much as it finds left, so a helper that wakes
+    // after the rest is done takes no part, and must not throw. Then meanwhile, if given, runs on
+    // the calling thread while the helpers finish. From one thread at a time.
     void run(int helpers, const std::function<void()>& work, const std::function<void()>& meanwhile = {});
 
     // How many threads have been made so far.
