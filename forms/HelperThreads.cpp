@@ -1,5 +1,8 @@
 #include "HelperThreads.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <system_error>
 
 namespace forms {
@@ -29,6 +32,19 @@ int HelperThreads::threads() const
 
 void HelperThreads::run(int helpers, const std::function<void()>& work, const std::function<void()>& meanwhile)
 {
+    if (helpers > 0 && helpers <= kHelpersOnQtsPool) {
+        QSemaphore finished;
+        for (int i = 0; i < helpers; ++i)
+            QThreadPool::globalInstance()->start([&] {
+                work();
+                finished.release();
+            });
+        work();
+        if (meanwhile)
+            meanwhile();
+        finished.acquire(helpers);
+        return;
+    }
     if (helpers > 0) {
         {
             const std::lock_guard lock(mutex_);

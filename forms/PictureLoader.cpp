@@ -7,7 +7,6 @@
 #include "PictureDecoder.h"
 
 #include <QResource>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -214,14 +213,6 @@ void planBands(Job& job)
     }
 }
 
-// Helpers for a screen of this many tasks or fewer are started one by one on Qt's pool, where Qt's
-// painter shares out its large image draws: the welcome screen's helpers make the threads that its
-// first paint then uses, instead of the paint making more threads of its own (about a millisecond
-// of start-up). More helpers are woken at once, in threads of the loader's own; from those, and not
-// from its pool's, Qt also shares out its scaling of the pictures drawn larger than they are, most
-// of a reader's load at twice the display density.
-constexpr std::size_t kTasksStartedOnQtsPool = 4;
-
 // Runs every task, the calling thread taking its share: as many helpers take part as there are
 // tasks left for them, and no more.
 void runInParallel(std::vector<Task>& tasks)
@@ -235,20 +226,7 @@ void runInParallel(std::vector<Task>& tasks)
     const int helpers = std::min(int(tasks.size()) - 1, cores - 1);
     std::span<const unsigned char> files;
     // Found while the helpers finish, the first time (at start-up).
-    const auto findFiles = [&] { files = pictureFiles(); };
-    if (tasks.size() <= kTasksStartedOnQtsPool) {
-        QSemaphore finished;
-        for (int i = 0; i < helpers; ++i)
-            QThreadPool::globalInstance()->start([&] {
-                work();
-                finished.release();
-            });
-        work();
-        findFiles();
-        finished.acquire(helpers);
-    } else {
-        HelperThreads::shared().run(helpers, work, findFiles);
-    }
+    HelperThreads::shared().run(helpers, work, [&] { files = pictureFiles(); });
     // The kernel maps file pages a block at a time, so decoding one picture can make its
     // neighbours' pages resident too, pictures of other screens among them. None of them need stay
     // resident: they lie in the program's read-only data, whose pages come back from the program's

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-class QBackingStore;
-
 #include <functional>
 #include <span>
+
+class QBackingStore;
 
 namespace forms {
 
