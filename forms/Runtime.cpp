@@ -69,8 +69,7 @@ Runtime::~Runtime()
         if (form->isLoaded())
             destroyWindow(*form);
     }
-    releaseOfferedWindow();
-    releaseOfferedPixels();
+    releaseOffered();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -87,8 +86,7 @@ void Runtime::start(const QString& startupScreen)
     } catch (const Error& error) {
         reportUnhandled(error);
     }
-    releaseOfferedWindow();
-    releaseOfferedPixels();
+    releaseOffered();
 }
 
 int Runtime::run(const QString& startupScreen)
@@ -286,6 +284,12 @@ void Runtime::destroyWindow(Form& form)
     offeredWindow_ = window;
 }
 
+void Runtime::releaseOffered()
+{
+    releaseOfferedWindow();
+    releaseOfferedPixels();
+}
+
 void Runtime::releaseOfferedWindow()
 {
     // The window may be the sender of the click that is running: it goes when control is back
@@ -328,8 +332,7 @@ void Runtime::closedByUser(Form& form)
 
 void Runtime::afterEvent()
 {
-    releaseOfferedWindow();
-    releaseOfferedPixels();
+    releaseOffered();
     if (!hasEnded() && loadOrder_.isEmpty())
         finish(0);
 }

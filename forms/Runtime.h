@@ -77,6 +77,8 @@ private:
     void load(Form& form, const Call& call);
     void present(Form& form);
     void destroyWindow(Form& form);
+    // What an unloaded screen left for the next screen of the same event, once there is none.
+    void releaseOffered();
     void releaseOfferedWindow();
     void runHandler(Form& form, const QString& handler, const std::function<void()>& body);
     void dispatch(Form& form, const QString& handler, const std::function<void()>& body);
