@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QImage>
 #include <QRegion>
 
@@ -54,6 +55,11 @@ bool ScreenWindow::takeScreenOf(ScreenWindow& built)
     content_ = std::exchange(built.content_, nullptr);
     content_->setParent(this);
     content_->show();
+    // Qt marks controls shown in a window already on show for painting only by events it posts,
+    // and a paint of the window may be due before them (under X11, the first click after the window
+    // was activated): the screen would be drawn in part, and its controls again at once. Marked now,
+    // the next paint draws the whole screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
     else

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -216,6 +217,42 @@ TEST_F(RuntimeTest, AScreenShownBeforeTheOldOneGoesHasAWindowOfItsOwn)
     EXPECT_TRUE(oldOnShowAfterUnload) << "kept for a screen shown later in the event";
     EXPECT_FALSE(old) << "deleted once the event is over";
     EXPECT_FALSE(harness.exitStatus());
+}
+
+// A paint of the window already due when the click comes (Qt posts one under X11 when the window
+// has just been activated) draws the whole of the next screen, once.
+TEST_F(RuntimeTest, TheNextScreenIsPaintedOnceThoughAPaintOfTheWindowWasDue)
+{
+    harness.start(u"alpha"_s);
+    QWidget& old = harness.window(u"alpha"_s);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&old));
+    QCoreApplication::processEvents();
+    screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
+    QCoreApplication::postEvent(&old, new QEvent(QEvent::UpdateRequest));
+
+    struct Paints final : QObject {
+        std::map<QWidget*, int> of;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window()->objectName() == u"beta"_s)
+                ++of[static_cast<QWidget*>(o)];
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    harness.click(u"Go"_s);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&paints);
+
+    ASSERT_EQ(harness.shown(), u"beta"_s);
+    QWidget& next = harness.window(u"beta"_s);
+    std::vector<QWidget*> shown {&next};
+    for (QWidget* w : next.findChildren<QWidget*>())
+        if (w->isVisible())
+            shown.push_back(w);
+    for (QWidget* w : shown)
+        EXPECT_EQ(paints.of[w], 1) << qPrintable(w->objectName()) << " " << w->metaObject()->className();
 }
 
 TEST(ScreenWindowTest, TakesAScreenOnlyWithTheSameKindOfFrame)
