@@ -26,7 +26,7 @@ public:
     HelperThreads(const HelperThreads&) = delete;
     HelperThreads& operator=(const HelperThreads&) = delete;
 
-    // The threads that the user-interface thread's loads share.
+    // The threads that the user-interface thread's loads, and its windows' backing stores, share.
     static HelperThreads& shared();
 
     // Runs work on the calling thread and on up to `helpers` threads at once (fewer if the system

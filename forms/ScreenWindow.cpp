@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QRegion>
 
+#include "HelperThreads.h"
 #include "MemoryPages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #ifdef Q_OS_LINUX
@@ -81,9 +84,26 @@ void ScreenWindow::prepareBackingStore()
     const std::span<const uchar> pixels = pixelsOf(*store);
     const std::uintptr_t first = pageAbove(pixels.data());
     const std::uintptr_t end = pageBelow(pixels.data() + pixels.size());
-    // Where the system cannot (Linux before 5.14), the first paint brings the pages in as before.
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    const std::uintptr_t pages = end > first ? (end - first) / pageSize() : 0;
+    // A large store is asked for in parts of at least 448 KiB, by this thread and up to three
+    // helpers, idle now that the pictures are decoded. It pays most under X11, where the store is
+    // memory shared with the server and each page costs about twice as much, and at twice the
+    // display density, where the store is four times as large.
+    const int parts = int(std::clamp<std::uintptr_t>(pages * pageSize() / (448 * 1024), 1, 4));
+    std::atomic<int> next = 0;
+    const auto populate = [&] {
+        for (int part; (part = next.fetch_add(1)) < parts;) {
+            const std::uintptr_t from = first + pages * part / parts * pageSize();
+            const std::uintptr_t to = first + pages * (part + 1) / parts * pageSize();
+            // Where the system cannot (Linux before 5.14), the first paint brings the pages in as before.
+            if (to > from)
+                madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        }
+    };
+    if (parts > 1)
+        HelperThreads::shared().run(parts - 1, populate);
+    else
+        populate();
 #endif
 }
 

@@ -303,10 +303,39 @@ std::size_t pagesNotResident(std::span<const uchar> pixels)
     const std::uintptr_t page = forms::pageSize();
     const std::uintptr_t first = forms::pageAbove(pixels.data());
     const std::uintptr_t end = forms::pageBelow(pixels.data() + pixels.size());
+    if (end <= first)
+        return 0;
     std::vector<unsigned char> resident((end - first) / page);
     if (mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
         return resident.size();
     return std::size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }));
+}
+
+bool kernelPopulates()
+{
+    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    const bool populates = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, 4096);
+    return populates;
+}
+
+// A large store is made resident in parts, on several threads: every page of it, small or large.
+TEST(ScreenWindowTest, PreparesEveryPageOfItsBackingStoreWhateverItsSize)
+{
+    if (!kernelPopulates())
+        GTEST_SKIP() << "this kernel cannot populate memory in advance";
+    for (const QSize size : {QSize(1, 1), QSize(200, 100), QSize(600, 400), QSize(1600, 1200), QSize(3000, 2000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        ScreenWindow window(nullptr);
+        window.resize(size);
+        window.prepareBackingStore();
+        ASSERT_TRUE(window.backingStore());
+        const std::span<const uchar> pixels = ScreenWindow::pixelsOf(*window.backingStore());
+        ASSERT_TRUE(pixels.data());
+        EXPECT_EQ(pagesNotResident(pixels), 0u);
+    }
 }
 
 // Counts the paints of one screen's controls and window (the window's name is the screen's).
@@ -324,11 +353,7 @@ struct PaintCount final : QObject {
 
 TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsIntoIt)
 {
-    void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(probe, MAP_FAILED);
-    const bool populates = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
-    munmap(probe, 4096);
-    if (!populates)
+    if (!kernelPopulates())
         GTEST_SKIP() << "this kernel cannot populate memory in advance";
 
     harness.start(u"alpha"_s);
