@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -219,6 +219,22 @@ TEST_F(RuntimeTest, AScreenShownBeforeTheOldOneGoesHasAWindowOfItsOwn)
     EXPECT_FALSE(harness.exitStatus());
 }
 
+// Counts the paints of one screen's controls and window (the window's name is the screen's).
+struct PaintCount final : QObject {
+    explicit PaintCount(QString screen) : screen(std::move(screen)) {}
+    QString screen;
+    int count = 0;
+    std::map<const QWidget*, int> of;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window()->objectName() == screen) {
+            ++count;
+            ++of[static_cast<QWidget*>(o)];
+        }
+        return false;
+    }
+};
+
 // A paint of the window already due when the click comes (Qt posts one under X11 when the window
 // has just been activated) draws the whole of the next screen, once.
 TEST_F(RuntimeTest, TheNextScreenIsPaintedOnceThoughAPaintOfTheWindowWasDue)
@@ -229,16 +245,7 @@ TEST_F(RuntimeTest, TheNextScreenIsPaintedOnceThoughAPaintOfTheWindowWasDue)
     QCoreApplication::processEvents();
     screens.alpha->go = [](Probe& p) { p.switchTo(u"beta"_s); };
     QCoreApplication::postEvent(&old, new QEvent(QEvent::UpdateRequest));
-
-    struct Paints final : QObject {
-        std::map<QWidget*, int> of;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window()->objectName() == u"beta"_s)
-                ++of[static_cast<QWidget*>(o)];
-            return false;
-        }
-    } paints;
+    PaintCount paints(u"beta"_s);
     qApp->installEventFilter(&paints);
     harness.click(u"Go"_s);
     for (int i = 0; i < 3; ++i)
@@ -337,19 +344,6 @@ TEST(ScreenWindowTest, PreparesEveryPageOfItsBackingStoreWhateverItsSize)
         EXPECT_EQ(pagesNotResident(pixels), 0u);
     }
 }
-
-// Counts the paints of one screen's controls and window (the window's name is the screen's).
-struct PaintCount final : QObject {
-    explicit PaintCount(QString screen) : screen(std::move(screen)) {}
-    QString screen;
-    int count = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window()->objectName() == screen)
-            ++count;
-        return false;
-    }
-};
 
 TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsIntoIt)
 {
