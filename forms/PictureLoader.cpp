@@ -6,6 +6,7 @@
 #include "MemoryPages.h"
 #include "PictureDecoder.h"
 
+#include <QHash>
 #include <QResource>
 #include <QThread>
 #include <QThreadPool>
@@ -116,15 +117,24 @@ void takeOffered(std::vector<Job>& jobs)
     releaseOnPool(std::exchange(pixels, {}));
 }
 
-// The stretch of the program's read-only data that holds every built-in picture file, found once.
-std::span<const unsigned char> pictureFiles()
+// Where each built-in picture file stored uncompressed lies in the program's read-only data, and
+// the stretch that holds them all, found once.
+struct PictureIndex {
+    std::span<const unsigned char> all;
+    QHash<QString, std::span<const unsigned char>> files;
+};
+
+std::atomic<bool> pictureIndexFound = false;
+
+const PictureIndex& pictureIndex()
 {
     // A resource directory's entries, without the file system layer of QDir (twice as quick).
     struct ResourceDir : QResource {
         using QResource::QResource;
         using QResource::children;
     };
-    static const std::span<const unsigned char> span = [] {
+    static const PictureIndex index = [] {
+        PictureIndex found;
         const QString dir = QStringLiteral(":/pictures/");
         const unsigned char* low = nullptr;
         const unsigned char* high = nullptr;
@@ -133,12 +143,15 @@ std::span<const unsigned char> pictureFiles()
             const auto* data = file.data();
             if (!data || file.compressionAlgorithm() != QResource::NoCompression)
                 continue;
+            found.files.insert(name, std::span(data, std::size_t(file.size())));
             low = !low ? data : std::min(low, data);
             high = std::max(high, data + file.size());
         }
-        return low ? std::span(low, high) : std::span<const unsigned char>();
+        found.all = low ? std::span(low, high) : std::span<const unsigned char>();
+        return found;
     }();
-    return span;
+    pictureIndexFound.store(true, std::memory_order_release);
+    return index;
 }
 
 QResource resourceOf(const QString& file)
@@ -151,9 +164,18 @@ QByteArray bytesOf(const QResource& resource)
     return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
-// The picture's file, looked up once, on the calling thread, as the load is planned.
+// The picture's file, looked up once, on the calling thread, as the load is planned. Looking a
+// file up in the program's resources reads its length, stored before its bytes, and the system then
+// maps the pages around that too: once the index is there, planning a load reads no file.
 std::span<const unsigned char> fileOf(Job& job)
 {
+    if (job.bytes.isNull() && pictureIndexFound.load(std::memory_order_acquire)) {
+        const auto& files = pictureIndex().files;
+        if (const auto it = files.constFind(job.request.file); it != files.constEnd()) {
+            job.bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(it->data()), qsizetype(it->size()));
+            job.mapped = true;
+        }
+    }
     if (job.bytes.isNull()) {
         const QResource resource = resourceOf(job.request.file);
         job.bytes = bytesOf(resource);
@@ -226,7 +248,7 @@ void runInParallel(std::vector<Task>& tasks)
     const int helpers = std::min(int(tasks.size()) - 1, cores - 1);
     std::span<const unsigned char> files;
     // Found while the helpers finish, the first time (at start-up).
-    HelperThreads::shared().run(helpers, work, [&] { files = pictureFiles(); });
+    HelperThreads::shared().run(helpers, work, [&] { files = pictureIndex().all; });
     // The kernel maps file pages a block at a time, so decoding one picture can make its
     // neighbours' pages resident too, pictures of other screens among them. None of them need stay
     // resident: they lie in the program's read-only data, whose pages come back from the program's
