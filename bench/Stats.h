@@ -46,10 +46,13 @@ inline std::string number(double x)
 inline void printRow(const std::string& figure, const std::string& unit, const Summary& s, const std::string& floor,
                      const Summary& f, const std::string& target)
 {
+    // The ratio goes out unrounded: run.sh judges the target on it, and rounds it only to show it.
     const double ratio = f.median > 0 ? s.median / f.median : std::nan("");
+    char exact[64];
+    std::snprintf(exact, sizeof exact, "%.6g", ratio);
     std::printf("ROW\t%s\t%s\t%s\t%s\t%s\t%zu\t%s\t%s\t%s\t%s\t%s\t%s\n", figure.c_str(), unit.c_str(),
                 number(s.median).c_str(), number(s.q1).c_str(), number(s.q3).c_str(), s.count, floor.c_str(),
-                number(f.median).c_str(), number(f.q1).c_str(), number(f.q3).c_str(), number(ratio).c_str(),
+                number(f.median).c_str(), number(f.q1).c_str(), number(f.q3).c_str(), std::isnan(ratio) ? "-" : exact,
                 target.c_str());
     std::fflush(stdout);
 }

@@ -85,9 +85,12 @@ table() { # title, file
             figure = $2; unit = $3; med = $4; q1 = $5; q3 = $6; n = $7
             fl = $8; fmed = $9; fq1 = $10; fq3 = $11; ratio = $12; target = $13
             met = ""
-            if (target ~ /^<= /) { limit = substr(target, 4) + 0; met = (ratio + 0 <= limit) ? " met" : " **NOT met**" }
+            numeric = ratio ~ /^[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?$/
+            # Judged on the unrounded ratio, shown to three decimals near the targets.
+            if (target ~ /^<= /) { limit = substr(target, 4) + 0; met = !numeric ? " (no floor)" : (ratio + 0 <= limit) ? " met" : " **NOT met**" }
             if (unit == "count") { target = "= 0"; met = (med + 0 == 0) ? " met" : " **NOT met**" }
-            printf "| %s | %s %s [%s-%s] (%s) | %s | %s [%s-%s] | %s | %s%s |\n", figure, med, unit, q1, q3, n, fl, fmed, fq1, fq3, ratio, target, met
+            shown = !numeric ? "-" : (ratio + 0 >= 100) ? sprintf("%.0f", ratio) : (ratio + 0 >= 10) ? sprintf("%.1f", ratio) : sprintf("%.3f", ratio)
+            printf "| %s | %s %s [%s-%s] (%s) | %s | %s [%s-%s] | %s | %s%s |\n", figure, med, unit, q1, q3, n, fl, fmed, fq1, fq3, shown, target, met
         }
         END { for (i = 1; i <= ni; i++) printf "\n%s", info[i]; if (ni) printf "\n" }
     ' "$2"
