@@ -3,6 +3,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <exception>
 #include <system_error>
 
 namespace forms {
@@ -32,6 +33,16 @@ int HelperThreads::threads() const
 
 void HelperThreads::run(int helpers, const std::function<void()>& work, const std::function<void()>& meanwhile)
 {
+    std::exception_ptr failed;
+    const auto alongside = [&] {
+        if (!meanwhile)
+            return;
+        try {
+            meanwhile();
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    };
     if (helpers > 0 && helpers <= kHelpersOnQtsPool) {
         QSemaphore finished;
         for (int i = 0; i < helpers; ++i)
@@ -39,10 +50,11 @@ void HelperThreads::run(int helpers, const std::function<void()>& work, const st
                 work();
                 finished.release();
             });
+        alongside();
         work();
-        if (meanwhile)
-            meanwhile();
         finished.acquire(helpers);
+        if (failed)
+            std::rethrow_exception(failed);
         return;
     }
     if (helpers > 0) {
@@ -61,9 +73,8 @@ void HelperThreads::run(int helpers, const std::function<void()>& work, const st
         }
         wake_.notify_all();
     }
+    alongside();
     work();
-    if (meanwhile)
-        meanwhile();
     if (helpers > 0) {
         std::unique_lock lock(mutex_);
         // All the work is taken by now: a helper that has not woken yet need not, and once those
@@ -72,6 +83,8 @@ void HelperThreads::run(int helpers, const std::function<void()>& work, const st
         done_.wait(lock, [this] { return working_ == 0; });
         work_ = nullptr;
     }
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 void HelperThreads::serve()

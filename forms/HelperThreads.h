@@ -32,8 +32,10 @@ public:
     // Runs work on the calling thread and on up to `helpers` threads at once (fewer if the system
     // will make no more threads of its own), and returns once every thread that took part is done with it.
     // The work takes its own share of the batch, as much as it finds left, so a helper that wakes
-    // after the rest is done takes no part, and must not throw. Then meanwhile, if given, runs on
-    // the calling thread while the helpers finish. From one thread at a time.
+    // after the rest is done takes no part, and must not throw. Meanwhile, if given, runs first on
+    // the calling thread, once the helpers are woken, and the calling thread then takes what work
+    // is left; what meanwhile throws is thrown again once the helpers are done. From one thread at
+    // a time.
     void run(int helpers, const std::function<void()>& work, const std::function<void()>& meanwhile = {});
 
     // How many threads of its own have been made so far.

@@ -36,6 +36,13 @@ void ImageControl::resizeEvent(QResizeEvent*)
     setAttribute(Qt::WA_OpaquePaintEvent, coversBox());
 }
 
+void ImageControl::setPicture(QImage picture)
+{
+    picture_ = std::move(picture);
+    setAttribute(Qt::WA_OpaquePaintEvent, coversBox());
+    update();
+}
+
 QImage ImageControl::takePicture()
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);

@@ -15,6 +15,8 @@ class ImageControl final : public QWidget {
 public:
     ImageControl(QImage picture, Border border, QWidget* parent);
 
+    // Gives the control its picture, for a control made before its picture was decoded.
+    void setPicture(QImage picture);
     // Hands the picture's pixels over, for a control whose screen is being unloaded: from then on
     // it draws none.
     QImage takePicture();

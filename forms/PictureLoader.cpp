@@ -235,9 +235,9 @@ void planBands(Job& job)
     }
 }
 
-// Runs every task, the calling thread taking its share: as many helpers take part as there are
-// tasks left for them, and no more.
-void runInParallel(std::vector<Task>& tasks)
+// Runs every task, the calling thread taking its share once it has done `meanwhile`: as many
+// helpers take part as there are tasks left for them, and no more.
+void runInParallel(std::vector<Task>& tasks, const std::function<void()>& meanwhile)
 {
     std::atomic<std::size_t> next = 0;
     const std::function<void()> work = [&] {
@@ -247,8 +247,12 @@ void runInParallel(std::vector<Task>& tasks)
     static const int cores = std::max(1, QThread::idealThreadCount());
     const int helpers = std::min(int(tasks.size()) - 1, cores - 1);
     std::span<const unsigned char> files;
-    // Found while the helpers finish, the first time (at start-up).
-    HelperThreads::shared().run(helpers, work, [&] { files = pictureIndex().all; });
+    HelperThreads::shared().run(helpers, work, [&] {
+        // Found while the helpers work, the first time (at start-up).
+        files = pictureIndex().all;
+        if (meanwhile)
+            meanwhile();
+    });
     // The kernel maps file pages a block at a time, so decoding one picture can make its
     // neighbours' pages resident too, pictures of other screens among them. None of them need stay
     // resident: they lie in the program's read-only data, whose pages come back from the program's
@@ -307,7 +311,8 @@ PictureRequest pictureRequest(const Control& image, double devicePixelRatio)
             QSize(int(std::lround(area.width() * devicePixelRatio)), int(std::lround(area.height() * devicePixelRatio)))};
 }
 
-std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests, double devicePixelRatio)
+std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests, double devicePixelRatio,
+                                 const std::function<void()>& meanwhile)
 {
     std::vector<Job> jobs;
     jobs.reserve(requests.size());
@@ -331,7 +336,7 @@ std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests, do
             tasks.push_back({&job, -1, {}});
     std::stable_sort(tasks.begin() + firstWhole, tasks.end(),
                      [](const Task& a, const Task& b) { return fileOf(*a.job).size() > fileOf(*b.job).size(); });
-    runInParallel(tasks);
+    runInParallel(tasks, meanwhile);
     for (const Task& task : tasks)
         if (task.error && !task.job->error)
             task.job->error = task.error;

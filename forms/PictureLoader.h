@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace forms {
@@ -26,8 +27,11 @@ PictureRequest pictureRequest(const Control& image, double devicePixelRatio);
 
 // Decodes and scales the requested pictures, each distinct request once, in parallel across the
 // cores. The result holds one image per request, in order; those brought to a size are marked as
-// drawn at the given device pixel ratio. Throws PictureError.
-std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests, double devicePixelRatio = 1.0);
+// drawn at the given device pixel ratio. Meanwhile, if given, runs on the calling thread while the
+// pictures decode, before the calling thread takes its own share. Throws PictureError, or what
+// meanwhile throws.
+std::vector<QImage> loadPictures(const std::vector<PictureRequest>& requests, double devicePixelRatio = 1.0,
+                                 const std::function<void()>& meanwhile = {});
 
 // The pixels of an unloaded screen, offered to the next load: a picture shrunk to the size of one of
 // them is decoded into it, in memory that is already the program's, and the unloaded screen's

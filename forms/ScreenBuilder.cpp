@@ -45,11 +45,7 @@ QStringList familiesOf(const QString& face)
 
 class Build {
 public:
-    Build(const ScreenBuilder& builder, std::vector<QImage> pictures)
-        : builder_(builder)
-        , pictures_(std::move(pictures))
-    {
-    }
+    explicit Build(const ScreenBuilder& builder) : builder_(builder) {}
 
     // Qt stacks a later child above an earlier one: make each container's controls from the
     // bottom of the list up, the labels, images and shapes first, then push buttons and frames.
@@ -61,6 +57,13 @@ public:
                     make(container, *it);
             }
         }
+    }
+
+    // The images' pictures, in the order in which fill made the images.
+    void givePictures(std::vector<QImage> pictures)
+    {
+        for (std::size_t i = 0; i < images_.size(); ++i)
+            images_[i]->setPicture(std::move(pictures.at(i)));
     }
 
     void finish(QWidget* window)
@@ -108,11 +111,10 @@ private:
             break;
         }
         case Kind::Image: {
-            // Those drawn to their box come marked with the device pixel ratio.
-            QImage picture = std::move(pictures_.at(nextPicture_++));
-            auto* image = new ImageControl(std::move(picture), c.border, container);
+            auto* image = new ImageControl(QImage(), c.border, container);
             if (auto click = builder_.clickOf(c.name))
                 QObject::connect(image, &ImageControl::clicked, image, std::move(click));
+            images_.push_back(image);
             w = image;
             break;
         }
@@ -136,8 +138,7 @@ private:
     }
 
     const ScreenBuilder& builder_;
-    std::vector<QImage> pictures_;
-    std::size_t nextPicture_ = 0;
+    std::vector<ImageControl*> images_;
     std::vector<std::pair<int, QWidget*>> buttons_;
 };
 
@@ -162,24 +163,29 @@ LoadedScreen ScreenBuilder::build(const FormLayout& layout) const
     const double dpr = devicePixelRatio();
     std::vector<PictureRequest> requests;
     collectInBuildOrder(layout.controls, dpr, requests);
-    std::vector<QImage> pictures = loadPictures(requests, dpr);
-
-    auto window = std::make_unique<ScreenWindow>(closed);
-    window->setObjectName(layout.name);
-    window->setWindowTitle(layout.caption);
-    window->setAutoFillBackground(true);
-    const QSize client(pixels(layout.clientWidth), pixels(layout.clientHeight));
-    if (layout.frame == WindowFrame::FixedSingleCloseOnly) {
-        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowCloseButtonHint);
-        window->setFixedSize(client);
-    } else {
-        window->resize(client);
-    }
-    window->content()->resize(client);
-
-    Build build(*this, std::move(pictures));
-    build.fill(window->content(), layout.controls);
+    std::unique_ptr<ScreenWindow> window;
+    Build build(*this);
+    // The window and its controls are made while the pictures decode (at start-up, making the first
+    // controls loads the fonts, several times the welcome screen's decoding), and take their
+    // pictures once all are ready.
+    std::vector<QImage> pictures = loadPictures(requests, dpr, [&] {
+        window = std::make_unique<ScreenWindow>(closed);
+        window->setObjectName(layout.name);
+        window->setWindowTitle(layout.caption);
+        window->setAutoFillBackground(true);
+        const QSize client(pixels(layout.clientWidth), pixels(layout.clientHeight));
+        if (layout.frame == WindowFrame::FixedSingleCloseOnly) {
+            window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            window->setFixedSize(client);
+        } else {
+            window->resize(client);
+        }
+        window->content()->resize(client);
+        build.fill(window->content(), layout.controls);
+    });
+    // Those drawn to their box come marked with the device pixel ratio.
+    build.givePictures(std::move(pictures));
     build.finish(window.get());
     build.screen.window = window.release();
     return std::move(build.screen);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -103,7 +104,28 @@ TEST(HelperThreads, HelpersWorkAtOnceWithTheCallingThreadWhichThenRunsMeanwhile)
     EXPECT_EQ(workers.size(), std::size_t(kHelpers + 1));
     EXPECT_EQ(meanwhileRuns, 1);
     EXPECT_EQ(meanwhileOn, std::this_thread::get_id());
-    EXPECT_TRUE(callerWorkedBeforeMeanwhile) << "meanwhile comes after the calling thread's own share";
+    EXPECT_FALSE(callerWorkedBeforeMeanwhile) << "meanwhile comes before the calling thread's own share";
+}
+
+// What the calling thread does meanwhile may throw: the helpers still finish the batch before it is
+// thrown again, on the pool and on threads of its own alike.
+TEST(HelperThreadsTest, WhatMeanwhileThrowsComesOutOnceTheBatchIsDone)
+{
+    HelperThreads threads;
+    for (const int helpers : {0, HelperThreads::kHelpersOnQtsPool, HelperThreads::kHelpersOnQtsPool + 2}) {
+        SCOPED_TRACE(helpers);
+        constexpr int kItems = 64;
+        std::atomic<int> next = 0;
+        std::atomic<int> done = 0;
+        const std::function<void()> work = [&] {
+            while (next.fetch_add(1) < kItems) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                done.fetch_add(1);
+            }
+        };
+        EXPECT_THROW(threads.run(helpers, work, [] { throw std::runtime_error("meanwhile"); }), std::runtime_error);
+        EXPECT_EQ(done.load(), kItems);
+    }
 }
 
 } // namespace
