@@ -34,7 +34,7 @@ int HelperThreads::threads() const
 void HelperThreads::run(int helpers, const std::function<void()>& work, const std::function<void()>& meanwhile)
 {
     std::exception_ptr failed;
-    const auto alongside = [&] {
+    const std::function<void()> alongside = [&] {
         if (!meanwhile)
             return;
         try {
@@ -53,10 +53,15 @@ void HelperThreads::run(int helpers, const std::function<void()>& work, const st
         alongside();
         work();
         finished.acquire(helpers);
-        if (failed)
-            std::rethrow_exception(failed);
-        return;
+    } else {
+        runOnOwnThreads(helpers, work, alongside);
     }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void HelperThreads::runOnOwnThreads(int helpers, const std::function<void()>& work, const std::function<void()>& alongside)
+{
     if (helpers > 0) {
         {
             const std::lock_guard lock(mutex_);
@@ -83,8 +88,6 @@ void HelperThreads::run(int helpers, const std::function<void()>& work, const st
         done_.wait(lock, [this] { return working_ == 0; });
         work_ = nullptr;
     }
-    if (failed)
-        std::rethrow_exception(failed);
 }
 
 void HelperThreads::serve()

@@ -45,6 +45,7 @@ public:
     static constexpr int kHelpersOnQtsPool = 3;
 
 private:
+    void runOnOwnThreads(int helpers, const std::function<void()>& work, const std::function<void()>& alongside);
     void serve();
 
     mutable std::mutex mutex_;

@@ -124,6 +124,8 @@ struct PictureIndex {
     QHash<QString, std::span<const unsigned char>> files;
 };
 
+// Set once the index is built, in the first load's meanwhile: loads are planned from it from then
+// on, and the first one does not wait for it.
 std::atomic<bool> pictureIndexFound = false;
 
 const PictureIndex& pictureIndex()

@@ -34,7 +34,8 @@ public:
     bool takeScreenOf(ScreenWindow& built);
 
     // Creates the window and its backing store at the window's size, and has the system give the
-    // store all its memory at once, rather than a page at a time as the first paint meets it.
+    // store all its memory at once (a large store in parts, on helper threads), rather than a page
+    // at a time as the first paint meets it.
     void prepareBackingStore();
 
     // The bytes in which a backing store keeps its pixels (none where it keeps none in this process).
