@@ -565,7 +565,6 @@ struct OpeningInfo {
 std::map<std::string, OpeningInfo> openings; // by figure name
 std::vector<std::string> openingOrder;
 
-
 void open(Program& p, const QString& control, const QString& target, const std::string& figure)
 {
     QWidget& c = p.control(control);

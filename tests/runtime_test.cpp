@@ -223,14 +223,18 @@ TEST_F(RuntimeTest, AScreenShownBeforeTheOldOneGoesHasAWindowOfItsOwn)
 struct PaintCount final : QObject {
     explicit PaintCount(QString screen) : screen(std::move(screen)) {}
     QString screen;
-    int count = 0;
     std::map<const QWidget*, int> of;
+    int count() const
+    {
+        int all = 0;
+        for (const auto& [widget, paints] : of)
+            all += paints;
+        return all;
+    }
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window()->objectName() == screen) {
-            ++count;
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window()->objectName() == screen)
             ++of[static_cast<QWidget*>(o)];
-        }
         return false;
     }
 };
@@ -363,7 +367,7 @@ TEST_F(RuntimeTest, AScreensBackingStoreIsResidentBeforeItsFirstPaintWhichDrawsI
     qApp->installEventFilter(&paints);
     harness.click(u"Go"_s);
     qApp->removeEventFilter(&paints);
-    ASSERT_EQ(paints.count, 0) << "beta painted before control was back in the event loop";
+    ASSERT_EQ(paints.count(), 0) << "beta painted before control was back in the event loop";
 
     QWidget& next = harness.window(u"beta"_s);
     ASSERT_TRUE(next.backingStore());
