@@ -260,6 +260,7 @@ void Runtime::present(Form& form)
         window->move(frame.topLeft());
     }
     window->show();
+    window->drawTextsAhead();
 }
 
 void Runtime::destroyWindow(Form& form)

@@ -1,10 +1,15 @@
 #include "ScreenWindow.h"
 
+#include <QAbstractButton>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QRegion>
+#include <QTimer>
+#include <QWindow>
 
 #include "HelperThreads.h"
 #include "MemoryPages.h"
@@ -28,6 +33,7 @@ ScreenWindow::ScreenWindow(std::function<void()> closedByUser)
 void ScreenWindow::retire()
 {
     closedByUser_ = nullptr;
+    textsAhead_.clear();
     content_->hide();
     content_->setParent(nullptr);
     content_->deleteLater();
@@ -105,6 +111,46 @@ void ScreenWindow::prepareBackingStore()
     else
         populate();
 #endif
+}
+
+void ScreenWindow::drawTextsAhead()
+{
+    textsAhead_.clear();
+    if (!content_ || (windowHandle() && windowHandle()->isExposed()))
+        return;
+    const auto drawsText = [](const QWidget* w) {
+        return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w);
+    };
+    const QList<QWidget*> controls = content_->findChildren<QWidget*>();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        if (drawsText(*it))
+            textsAhead_.emplace_back(*it);
+    }
+    if (!textsAhead_.empty())
+        QTimer::singleShot(0, this, &ScreenWindow::drawNextTextAhead);
+}
+
+void ScreenWindow::drawNextTextAhead()
+{
+    // The window manager's answer, or the window's own expose, may have come in the last pass.
+    if (windowHandle() && windowHandle()->isExposed())
+        textsAhead_.clear();
+    while (!textsAhead_.empty()) {
+        const QPointer<QWidget> control = textsAhead_.back();
+        textsAhead_.pop_back();
+        if (!control || !control->isVisibleTo(this) || control->size().isEmpty())
+            continue;
+        // Drawn by the control itself, at the density and with the transformation of the window's
+        // own paint, so that its glyphs are those that the paint will ask for. Only its own drawing:
+        // the controls inside a frame come in their own turn.
+        const qreal ratio = devicePixelRatioF();
+        QImage scratch(control->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(ratio);
+        control->render(&scratch, QPoint(), QRegion(), {});
+        break;
+    }
+    if (!textsAhead_.empty())
+        QTimer::singleShot(0, this, &ScreenWindow::drawNextTextAhead);
 }
 
 std::span<const uchar> ScreenWindow::pixelsOf(QBackingStore& store)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <span>
+#include <vector>
 
 class QBackingStore;
 
@@ -38,6 +40,13 @@ public:
     // at a time as the first paint meets it.
     void prepareBackingStore();
 
+    // Until the window is exposed, draws the texts of its visible controls into a scratch image,
+    // one control per pass of the event loop: under a window manager a new window is drawn only
+    // once the manager has mapped it, a few milliseconds after it was shown, and its first paint
+    // would only then load the fonts and draw the glyphs of its texts (3 ms for the welcome
+    // screen's). Does nothing for a window already exposed.
+    void drawTextsAhead();
+
     // The bytes in which a backing store keeps its pixels (none where it keeps none in this process).
     static std::span<const uchar> pixelsOf(QBackingStore& store);
 
@@ -45,8 +54,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void drawNextTextAhead();
+
     std::function<void()> closedByUser_;
     QWidget* content_ = nullptr;
+    std::vector<QPointer<QWidget>> textsAhead_; // drawn from the back
 };
 
 } // namespace forms

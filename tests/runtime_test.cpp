@@ -2,6 +2,8 @@
 #include "support/Harness.h"
 
 #include "forms/Form.h"
+#include "forms/FrameControl.h"
+#include "forms/ImageControl.h"
 #include "forms/MemoryPages.h"
 #include "forms/PictureLoader.h"
 #include "forms/ScreenWindow.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -305,6 +308,95 @@ TEST(ScreenWindowTest, TakesAScreenOnlyWithTheSameKindOfFrame)
         EXPECT_TRUE(closed) << "the close box reaches the screen taken";
         EXPECT_FALSE(shown.takeScreenOf(built)) << "a window holds one screen";
     }
+}
+
+// Counts every paint of the controls of one window, on screen or not.
+struct AllPaints final : QObject {
+    std::map<const QObject*, int> of;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++of[o];
+        return false;
+    }
+};
+
+// A window not exposed yet has the texts of its visible controls drawn ahead, one per pass of the
+// event loop, each once; nothing else is drawn, and nothing at all once the window is exposed or
+// has let its screen go.
+TEST(ScreenWindowTest, DrawsTheTextsOfItsVisibleControlsAheadOnlyUntilItIsExposed)
+{
+    enum class Before { Nothing, Exposed, Retired };
+    struct Case {
+        const char* name;
+        Before before;
+        bool drawsAhead;
+    };
+    for (const Case& c : {Case {"never shown", Before::Nothing, true}, Case {"exposed already", Before::Exposed, false},
+                          Case {"retired before its turn", Before::Retired, false}}) {
+        SCOPED_TRACE(c.name);
+        ScreenWindow window(nullptr);
+        window.resize(300, 200);
+        window.content()->resize(300, 200);
+        auto* label = new QLabel(u"Grammaire"_s, window.content());
+        auto* hidden = new QLabel(u"cachée"_s, window.content());
+        hidden->hide();
+        auto* button = new QPushButton(u"Suite"_s, window.content());
+        auto* frame = new FrameControl(u"Lecture"_s, window.content());
+        auto* inFrame = new QLabel(u"Titre"_s, frame);
+        auto* image = new ImageControl(QImage(8, 8, QImage::Format_RGB32), Border::None, window.content());
+        for (QWidget* w : std::initializer_list<QWidget*> {label, hidden, button, frame, inFrame, image})
+            w->resize(90, 30);
+        if (c.before == Before::Exposed) {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QCoreApplication::processEvents();
+        }
+        AllPaints paints;
+        qApp->installEventFilter(&paints);
+        window.drawTextsAhead();
+        if (c.before == Before::Retired)
+            window.retire();
+        // One control a pass: as many passes as there are controls, and one more.
+        for (int pass = 0; pass < 7; ++pass)
+            QCoreApplication::processEvents();
+        qApp->removeEventFilter(&paints);
+
+        const int ahead = c.drawsAhead ? 1 : 0;
+        for (const QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(button), static_cast<QWidget*>(frame), static_cast<QWidget*>(inFrame)})
+            EXPECT_EQ(paints.of[w], ahead) << w->metaObject()->className();
+        EXPECT_EQ(paints.of[hidden], 0);
+        EXPECT_EQ(paints.of[image], 0);
+        EXPECT_EQ(paints.of[&window], 0);
+    }
+}
+
+// Shown, the window stops drawing ahead at its expose: its texts are drawn at most twice in all.
+TEST(ScreenWindowTest, StopsDrawingTextsAheadOnceExposed)
+{
+    ScreenWindow window(nullptr);
+    window.resize(300, 200);
+    window.content()->resize(300, 200);
+    std::vector<QLabel*> labels;
+    for (int i = 0; i < 6; ++i) {
+        labels.push_back(new QLabel(QStringLiteral("Page %1").arg(i), window.content()));
+        labels.back()->setGeometry(0, 30 * i, 200, 30);
+    }
+    AllPaints paints;
+    qApp->installEventFilter(&paints);
+    window.show();
+    window.drawTextsAhead();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int pass = 0; pass < 8; ++pass)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&paints);
+
+    int drawn = 0;
+    for (const QLabel* l : labels) {
+        EXPECT_GE(paints.of[l], 1) << "painted on screen";
+        drawn += paints.of[l];
+    }
+    EXPECT_LT(drawn, 2 * int(labels.size())) << "some were drawn ahead after the expose";
 }
 
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
