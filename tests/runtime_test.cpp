@@ -310,17 +310,6 @@ TEST(ScreenWindowTest, TakesAScreenOnlyWithTheSameKindOfFrame)
     }
 }
 
-// Counts every paint of the controls of one window, on screen or not.
-struct AllPaints final : QObject {
-    std::map<const QObject*, int> of;
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++of[o];
-        return false;
-    }
-};
-
 // A window not exposed yet has the texts of its visible controls drawn ahead, one per pass of the
 // event loop, each once; nothing else is drawn, and nothing at all once the window is exposed or
 // has let its screen go.
@@ -336,6 +325,9 @@ TEST(ScreenWindowTest, DrawsTheTextsOfItsVisibleControlsAheadOnlyUntilItIsExpose
                           Case {"retired before its turn", Before::Retired, false}}) {
         SCOPED_TRACE(c.name);
         ScreenWindow window(nullptr);
+        // The content is named too: once retired, it is the top of its controls.
+        window.setObjectName(u"ahead"_s);
+        window.content()->setObjectName(u"ahead"_s);
         window.resize(300, 200);
         window.content()->resize(300, 200);
         auto* label = new QLabel(u"Grammaire"_s, window.content());
@@ -352,7 +344,7 @@ TEST(ScreenWindowTest, DrawsTheTextsOfItsVisibleControlsAheadOnlyUntilItIsExpose
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
             QCoreApplication::processEvents();
         }
-        AllPaints paints;
+        PaintCount paints(u"ahead"_s);
         qApp->installEventFilter(&paints);
         window.drawTextsAhead();
         if (c.before == Before::Retired)
@@ -375,6 +367,7 @@ TEST(ScreenWindowTest, DrawsTheTextsOfItsVisibleControlsAheadOnlyUntilItIsExpose
 TEST(ScreenWindowTest, StopsDrawingTextsAheadOnceExposed)
 {
     ScreenWindow window(nullptr);
+    window.setObjectName(u"ahead"_s);
     window.resize(300, 200);
     window.content()->resize(300, 200);
     std::vector<QLabel*> labels;
@@ -382,7 +375,7 @@ TEST(ScreenWindowTest, StopsDrawingTextsAheadOnceExposed)
         labels.push_back(new QLabel(QStringLiteral("Page %1").arg(i), window.content()));
         labels.back()->setGeometry(0, 30 * i, 200, 30);
     }
-    AllPaints paints;
+    PaintCount paints(u"ahead"_s);
     qApp->installEventFilter(&paints);
     window.show();
     window.drawTextsAhead();

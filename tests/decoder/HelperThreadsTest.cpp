@@ -68,7 +68,7 @@ TEST(HelperThreads, EveryItemOfEveryBatchRunsOnceAndNoThreadEntersABatchThatIsOv
         EXPECT_EQ(batches[b]->entries.load(), entriesAtReturn[b]) << "batch " << b;
 }
 
-TEST(HelperThreads, HelpersWorkAtOnceWithTheCallingThreadWhichThenRunsMeanwhile)
+TEST(HelperThreads, HelpersWorkAtOnceWithTheCallingThreadWhichRunsMeanwhileFirst)
 {
     HelperThreads threads;
     constexpr int kHelpers = 3;
@@ -109,7 +109,7 @@ TEST(HelperThreads, HelpersWorkAtOnceWithTheCallingThreadWhichThenRunsMeanwhile)
 
 // What the calling thread does meanwhile may throw: the helpers still finish the batch before it is
 // thrown again, on the pool and on threads of its own alike.
-TEST(HelperThreadsTest, WhatMeanwhileThrowsComesOutOnceTheBatchIsDone)
+TEST(HelperThreads, WhatMeanwhileThrowsComesOutOnceTheBatchIsDone)
 {
     HelperThreads threads;
     for (const int helpers : {0, HelperThreads::kHelpersOnQtsPool, HelperThreads::kHelpersOnQtsPool + 2}) {
