@@ -459,11 +459,11 @@ def stop_process(child):
 class Program:
     runs = 0
 
-    def __init__(self, session, executable):
+    def __init__(self, session, executable, args=()):
         Program.runs += 1
         self.session = session
         self.log = f"olvenitique-{Program.runs}.log"
-        self.process = session.spawn([executable], self.log)
+        self.process = session.spawn([executable, *args], self.log)
         self.screen = None      # the Screen the run believes is shown
         self.win = None         # and its window
 
@@ -638,9 +638,9 @@ def pages_area(screen, image):
 # The checks.
 
 @contextmanager
-def fresh(report, session, executable, name):
+def fresh(report, session, executable, name, args=()):
     """A run of its own of the program, stopped at the end whatever happens."""
-    program = Program(session, executable)
+    program = Program(session, executable, args)
     try:
         with report.run(name):
             yield program
@@ -649,6 +649,17 @@ def fresh(report, session, executable, name):
 
 
 def startup_cases(report, session, executable):
+    # Qt's own options would retitle, move or mirror the window if the program passed them on.
+    name = "startup: the toolkit's own options on the command line change nothing"
+    options = ("-qwindowtitle", "Elsewhere", "-qwindowgeometry", "300x100+5+5", "-reverse")
+    with fresh(report, session, executable, name) as plain, report.case("startup: a plain run, to compare the next with"):
+        plain.expect("frmdepart")
+        looks, place = plain.shot(), (plain.win.x, plain.win.y)
+    with fresh(report, session, executable, name, options) as program, report.case(name):
+        w = program.expect("frmdepart")
+        check((w.x, w.y) == place, f"the welcome window is at {w.x},{w.y}, not at {place[0]},{place[1]}")
+        image = program.shot()
+        check(image == looks, f"the welcome screen looks otherwise: {looks.differences(image)}")
     for key in ("Return", "space"):
         name = f"startup: {key} as soon as the welcome screen opens shows the menu"
         with fresh(report, session, executable, name) as program, report.case(name):
