@@ -94,30 +94,62 @@ void writeDib(std::vector<std::uint8_t>& out, const PaletteImage& image)
     writeBitmap(out, image.size, 1, [&](int x, int y) { return image.transparent[index(x, y)] ? 1u : 0u; });
 }
 
+// The directory's head and the part of an image's entry that the .ico file and the icon group
+// resource share; the .ico file's entry goes on with the image's offset in the file, the group's
+// with its resource number.
+void writeDirectory(LittleEndianWriter& w, const std::vector<PaletteImage>& images)
+{
+    w.u16(0); // reserved
+    w.u16(1); // icon, not cursor
+    w.u16(static_cast<unsigned>(images.size()));
+}
+
+void writeEntry(LittleEndianWriter& w, const PaletteImage& image)
+{
+    w.u8(static_cast<unsigned>(image.size));
+    w.u8(static_cast<unsigned>(image.size));
+    w.u8(static_cast<unsigned>(image.palette.size()));
+    w.u8(0); // reserved
+    w.u16(1); // planes
+    w.u16(static_cast<unsigned>(image.bitsPerPixel));
+    w.u32(dibBytes(image));
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeIco(const std::vector<PaletteImage>& images)
 {
     std::vector<std::uint8_t> out;
     LittleEndianWriter w(out);
-    w.u16(0); // reserved
-    w.u16(1); // icon, not cursor
-    w.u16(static_cast<unsigned>(images.size()));
-
+    writeDirectory(w, images);
     std::uint32_t offset = iconDirSize + iconDirEntrySize * static_cast<std::uint32_t>(images.size());
     for (const PaletteImage& image : images) {
-        w.u8(static_cast<unsigned>(image.size));
-        w.u8(static_cast<unsigned>(image.size));
-        w.u8(static_cast<unsigned>(image.palette.size()));
-        w.u8(0); // reserved
-        w.u16(1); // planes
-        w.u16(static_cast<unsigned>(image.bitsPerPixel));
-        w.u32(dibBytes(image));
+        writeEntry(w, image);
         w.u32(offset);
         offset += dibBytes(image);
     }
     for (const PaletteImage& image : images)
         writeDib(out, image);
+    return out;
+}
+
+std::vector<std::uint8_t> encodeIconImage(const PaletteImage& image)
+{
+    std::vector<std::uint8_t> out;
+    writeDib(out, image);
+    return out;
+}
+
+std::vector<std::uint8_t> encodeIconGroup(const std::vector<PaletteImage>& images, unsigned firstNumber)
+{
+    std::vector<std::uint8_t> out;
+    LittleEndianWriter w(out);
+    writeDirectory(w, images);
+    unsigned number = firstNumber;
+    for (const PaletteImage& image : images) {
+        writeEntry(w, image);
+        w.u16(number++);
+    }
     return out;
 }
 

@@ -19,4 +19,12 @@ struct PaletteImage {
 // The .ico file holding the images in the given order.
 std::vector<std::uint8_t> encodeIco(const std::vector<PaletteImage>& images);
 
+// One image as the .ico file stores it and as a Windows icon resource (type 3) holds it: its
+// header, palette, colour bitmap and mask.
+std::vector<std::uint8_t> encodeIconImage(const PaletteImage& image);
+
+// The Windows icon group resource (type 14) of the images: the .ico file's directory, in which each
+// entry names its image by resource number, from `firstNumber` on in the given order.
+std::vector<std::uint8_t> encodeIconGroup(const std::vector<PaletteImage>& images, unsigned firstNumber);
+
 } // namespace olvenitique::icon

@@ -1,11 +1,17 @@
-// Writes the program's icon, olvenitique.ico, to the path given as argument.
+// Writes the program's icon, olvenitique.ico, to the path given as argument, and beside it the
+// Windows resources that olvenitique.rc puts in the program file: the icon group, number 1
+// (olvenitique-icon-group.bin), and its three images, numbers 30001 to 30003
+// (olvenitique-icon-30001.bin and so on). A resource script's ICON statement would number the
+// images itself, from 1.
 
 #include "ico_encoder.hpp"
 #include "window_picture.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <vector>
 
 using namespace olvenitique::icon;
@@ -43,6 +49,18 @@ PaletteImage paint(const WindowPicture& picture, int bitsPerPixel, const std::ve
     return image;
 }
 
+constexpr unsigned firstImageNumber = 30001;
+
+bool write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        std::cerr << "icongen: cannot write " << path.string() << '\n';
+    return bool(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,14 +77,16 @@ int main(int argc, char** argv)
         paint(drawWindow(32), 4, windowsPalette, sixteenColours),
         paint(drawWindow(16), 4, windowsPalette, sixteenColours),
     };
-    const std::vector<std::uint8_t> bytes = encodeIco(images);
-
-    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "icongen: cannot write " << argv[1] << '\n';
+    const std::filesystem::path ico = argv[1];
+    if (!write(ico, encodeIco(images)))
         return 1;
+    const std::filesystem::path folder = ico.parent_path();
+    if (!write(folder / "olvenitique-icon-group.bin", encodeIconGroup(images, firstImageNumber)))
+        return 1;
+    for (unsigned i = 0; i < images.size(); ++i) {
+        const std::string name = "olvenitique-icon-" + std::to_string(firstImageNumber + i) + ".bin";
+        if (!write(folder / name, encodeIconImage(images[i])))
+            return 1;
     }
     return 0;
 }

@@ -14,7 +14,7 @@ constexpr int rtGroupIcon = 14;
 
 } // namespace
 
-TEST(WindowsIconResource, GroupOneHoldsTheThreeImagesOfTheIco)
+TEST(WindowsIconResource, GroupOneHoldsTheThreeImagesOfTheIcoNumberedFrom30001)
 {
     const CompiledScript& script = compiledScript();
     ASSERT_TRUE(script.error.empty()) << script.error;
@@ -32,7 +32,7 @@ TEST(WindowsIconResource, GroupOneHoldsTheThreeImagesOfTheIco)
     const IcoFile ico = parseIco(readFile(OLVENITIQUE_ICO_FILE));
     ASSERT_EQ(ico.entries.size(), 3u);
     const auto images = script.ofType(rtIcon);
-    EXPECT_EQ(images.size(), 3u);
+    ASSERT_EQ(images.size(), 3u);
 
     std::set<int> ids;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -45,6 +45,7 @@ TEST(WindowsIconResource, GroupOneHoldsTheThreeImagesOfTheIco)
         EXPECT_EQ(u16At(group, at + 6), expected[i].bits);
         const std::uint32_t bytes = u32At(group, at + 8);
         const int id = u16At(group, at + 12);
+        EXPECT_EQ(id, 30001 + int(i));
         ids.insert(id);
 
         const auto image = std::find_if(images.begin(), images.end(),
