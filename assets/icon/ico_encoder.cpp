@@ -94,9 +94,7 @@ void writeDib(std::vector<std::uint8_t>& out, const PaletteImage& image)
     writeBitmap(out, image.size, 1, [&](int x, int y) { return image.transparent[index(x, y)] ? 1u : 0u; });
 }
 
-// The directory's head and the part of an image's entry that the .ico file and the icon group
-// resource share; the .ico file's entry goes on with the image's offset in the file, the group's
-// with its resource number.
+// The head of the directory, the same in the .ico file and in the icon group resource.
 void writeDirectory(LittleEndianWriter& w, const std::vector<PaletteImage>& images)
 {
     w.u16(0); // reserved
@@ -104,6 +102,8 @@ void writeDirectory(LittleEndianWriter& w, const std::vector<PaletteImage>& imag
     w.u16(static_cast<unsigned>(images.size()));
 }
 
+// An image's entry in the directory up to its last field, which in the .ico file is the image's
+// offset in the file and in the icon group resource its resource number.
 void writeEntry(LittleEndianWriter& w, const PaletteImage& image)
 {
     w.u8(static_cast<unsigned>(image.size));
