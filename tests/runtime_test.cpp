@@ -355,7 +355,7 @@ TEST(ScreenWindowTest, DrawsTheTextsOfItsVisibleControlsAheadOnlyUntilItIsExpose
         qApp->removeEventFilter(&paints);
 
         const int ahead = c.drawsAhead ? 1 : 0;
-        for (const QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(button), static_cast<QWidget*>(frame), static_cast<QWidget*>(inFrame)})
+        for (const QWidget* w : std::initializer_list<const QWidget*> {label, button, frame, inFrame})
             EXPECT_EQ(paints.of[w], ahead) << w->metaObject()->className();
         EXPECT_EQ(paints.of[hidden], 0);
         EXPECT_EQ(paints.of[image], 0);
